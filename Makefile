@@ -1,0 +1,33 @@
+# The two commands of the README, and the benchmarks, over an out-of-source build folder.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+# Tests and benchmarks run headless. WebEngine's sandbox cannot start as root, so only then is
+# it switched off.
+HEADLESS = QT_QPA_PLATFORM=offscreen QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu \
+	$(if $(filter 0,$(shell id -u)),QTWEBENGINE_DISABLE_SANDBOX=1)
+
+.PHONY: setup configure build run test bench clean
+
+setup:
+	@./scripts/setup
+
+configure: setup
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) --parallel $(JOBS)
+
+run: build
+	./$(BUILD)/quenlark
+
+test: build
+	@runtime=$$(mktemp -d) && chmod 700 $$runtime && \
+	cd $(BUILD) && env $(HEADLESS) XDG_RUNTIME_DIR=$$runtime ctest --output-on-failure -j$(JOBS); \
+	status=$$?; rm -rf $$runtime; exit $$status
+
+bench: build
+	@env $(HEADLESS) ./bench/run $(BUILD)
+
+clean:
+	rm -rf $(BUILD)
