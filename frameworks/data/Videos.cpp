@@ -1,0 +1,233 @@
+#include "data/Videos.h"
+
+#include "data/Support.h"
+
+
+namespace Data {
+
+using namespace detail;
+
+namespace {
+
+const char* const file = "Data/Videos";
+const QByteArray columns = "SELECT id, channel_id, title, duration, published, watched FROM videos WHERE ";
+const QByteArray ofChannels = "channel_id IN (SELECT value FROM json_each(?1))";
+
+QByteArray filterClause(int code)
+{
+    switch (code) {
+    case VideoFilter::all: return "1";
+    case VideoFilter::unwatched: return "watched = 0";
+    }
+    unknownCode("video filter", code);
+}
+
+QByteArray orderClause(int code)
+{
+    switch (code) {
+    case Sort::none: return "";
+    case Sort::title: return " ORDER BY title COLLATE TITLE, id";
+    case Sort::date: return " ORDER BY published DESC, id";
+    }
+    unknownCode("video sort", code);
+}
+
+QList<Video> readAll(Sqlite::Statement& s)
+{
+    QList<Video> result;
+    // Rows of one channel come in runs; sharing the id string saves an allocation per row.
+    QString channel;
+    while (s.step()) {
+        Video video;
+        video.id = s.text(0);
+        QString channelId = s.text(1);
+        if (channelId != channel)
+            channel = std::move(channelId);
+        video.channelId = channel;
+        video.title = s.text(2);
+        video.duration = s.text(3);
+        video.published = QDateTime::fromSecsSinceEpoch(s.integer(4), Qt::UTC);
+        video.watched = s.boolean(5);
+        result.append(std::move(video));
+    }
+    return result;
+}
+
+QList<Video> query(const QByteArray& sql, const QByteArray& list = {})
+{
+    auto connection = Database::connection();
+    auto statement = connection->prepare(sql);
+    if (!list.isNull())
+        statement.bind(1, list);
+    return readAll(statement);
+}
+
+QSet<QString> ids(const QByteArray& sql, const QByteArray& list = {})
+{
+    auto connection = Database::connection();
+    auto statement = connection->prepare(sql);
+    if (!list.isNull())
+        statement.bind(1, list);
+    return collectIds(statement);
+}
+
+// Ids of the channels' videos whose `column` contains any of the terms.
+QSet<QString> searchTerms(const QStringList& channels, const QStringList& terms, const QByteArray& from, const QByteArray& column)
+{
+    const QStringList patterns = containsPatterns(terms);
+    if (channels.isEmpty() || patterns.isEmpty())
+        return {};
+    auto connection = Database::connection();
+    auto statement = connection->prepare("SELECT v.id FROM " + from + " WHERE v.channel_id IN (SELECT value FROM json_each(?1)) "
+                                         "AND EXISTS (SELECT 1 FROM json_each(?2) t WHERE fold(" + column + ") LIKE t.value ESCAPE '\\')");
+    statement.bind(1, jsonList(channels)).bind(2, jsonList(patterns));
+    return collectIds(statement);
+}
+
+void update(const QByteArray& sql, bool watched, const QByteArray& list = {})
+{
+    auto connection = Database::connection();
+    auto statement = connection->prepare(sql);
+    statement.bind(1, watched);
+    if (!list.isNull())
+        statement.bind(2, list);
+    statement.run();
+}
+
+} // namespace
+
+QList<Video> Videos::get(int sort, int filter) const
+{
+    return guarded("Reading the videos", file, "get(sort:filter:)",
+                   [&] { return query(columns + filterClause(filter) + orderClause(sort)); });
+}
+
+QList<Video> Videos::getChannels(const QStringList& channels, int sort, int filter) const
+{
+    return guarded("Reading the videos of channels", file, "get(channels:sort:filter:)", [&] {
+        const QByteArray sql = columns + ofChannels + " AND " + filterClause(filter) + orderClause(sort);
+        return channels.isEmpty() ? QList<Video>() : query(sql, jsonList(channels));
+    });
+}
+
+QList<Video> Videos::getIds(const QStringList& ids, int sort, int filter) const
+{
+    return guarded("Reading videos by id", file, "get(ids:sort:filter:)", [&] {
+        const QByteArray sql = columns + "id IN (SELECT value FROM json_each(?1)) AND " + filterClause(filter) + orderClause(sort);
+        return ids.isEmpty() ? QList<Video>() : query(sql, jsonList(ids));
+    });
+}
+
+QSet<QString> Videos::identifiers(int filter) const
+{
+    return guarded("Reading the video ids", file, "identifiers(_:)",
+                   [&] { return ids("SELECT id FROM videos WHERE " + filterClause(filter)); });
+}
+
+QSet<QString> Videos::identifiers(const QStringList& channels, int filter) const
+{
+    return guarded("Reading the video ids of channels", file, "identifiers(channels:_:)", [&] {
+        const QByteArray sql = "SELECT id FROM videos WHERE " + ofChannels + " AND " + filterClause(filter);
+        return channels.isEmpty() ? QSet<QString>() : ids(sql, jsonList(channels));
+    });
+}
+
+QList<Video> Videos::search(const QStringList& channels, const QString& text) const
+{
+    return guarded("Searching videos", file, "search(_:_:)", [&] {
+        const QString pattern = containsPattern(text);
+        if (channels.isEmpty() || pattern.isEmpty())
+            return QList<Video>();
+        auto connection = Database::connection();
+        auto statement = connection->prepare(columns + ofChannels + " AND fold(title) LIKE ?2 ESCAPE '\\'" + orderClause(Sort::date));
+        statement.bind(1, jsonList(channels)).bind(2, pattern);
+        return readAll(statement);
+    });
+}
+
+QSet<QString> Videos::searchTag(const QStringList& channels, const QStringList& str) const
+{
+    return guarded("Searching video tags", file, "searchTag(_:str:)",
+                   [&] { return searchTerms(channels, str, "videos v JOIN video_metadata m ON m.id = v.id", "m.tags"); });
+}
+
+QSet<QString> Videos::searchTitle(const QStringList& channels, const QStringList& str) const
+{
+    return guarded("Searching video titles", file, "searchTitle(_:str:)",
+                   [&] { return searchTerms(channels, str, "videos v", "v.title"); });
+}
+
+void Videos::insert(const QList<Video>& videos) const
+{
+    guarded("Storing videos", file, "insert(_:)", [&] {
+        if (videos.isEmpty())
+            return;
+        auto connection = Database::connection();
+        Sqlite::Transaction transaction(*connection);
+        auto statement = connection->prepare(
+            "INSERT INTO videos (id, channel_id, title, duration, published, watched) VALUES (?1, ?2, ?3, ?4, ?5, ?6) "
+            "ON CONFLICT (id) DO UPDATE SET channel_id = excluded.channel_id, title = excluded.title, "
+            "duration = excluded.duration, published = excluded.published");
+        for (const Video& video : videos) {
+            statement.bind(1, video.id).bind(2, video.channelId).bind(3, video.title).bind(4, video.duration);
+            statement.bind(5, video.published).bind(6, video.watched);
+            statement.run();
+        }
+        transaction.commit();
+    });
+}
+
+void Videos::erase(const QStringList& channels) const
+{
+    guarded("Deleting videos", file, "delete(_:)", [&] {
+        if (channels.isEmpty())
+            return;
+        const QByteArray list = jsonList(channels);
+        auto connection = Database::connection();
+        Sqlite::Transaction transaction(*connection);
+        connection->prepare("DELETE FROM video_metadata WHERE id IN (SELECT id FROM videos WHERE " + ofChannels + ")").bind(1, list).run();
+        connection->prepare("DELETE FROM videos WHERE " + ofChannels).bind(1, list).run();
+        transaction.commit();
+    });
+}
+
+void Videos::setWatched(bool watched) const
+{
+    guarded("Marking every video", file, "setWatched(_:)",
+            [&] { update("UPDATE videos SET watched = ?1 WHERE watched <> ?1", watched); });
+}
+
+void Videos::setWatched(bool watched, const QString& video) const
+{
+    guarded("Marking a video", file, "setWatched(_:video:)", [&] {
+        auto connection = Database::connection();
+        connection->prepare("UPDATE videos SET watched = ?1 WHERE id = ?2").bind(1, watched).bind(2, video).run();
+    });
+}
+
+void Videos::setWatchedChannels(bool watched, const QStringList& channels) const
+{
+    guarded("Marking the videos of channels", file, "setWatched(_:channels:)", [&] {
+        if (!channels.isEmpty())
+            update("UPDATE videos SET watched = ?1 WHERE watched <> ?1 AND channel_id IN (SELECT value FROM json_each(?2))", watched,
+                   jsonList(channels));
+    });
+}
+
+void Videos::setWatchedVideos(bool watched, const QStringList& videos) const
+{
+    guarded("Marking videos", file, "setWatched(_:videos:)", [&] {
+        if (!videos.isEmpty())
+            update("UPDATE videos SET watched = ?1 WHERE id IN (SELECT value FROM json_each(?2))", watched, jsonList(videos));
+    });
+}
+
+void Videos::setWatchedVideos(bool watched, const QSet<QString>& videos) const
+{
+    guarded("Marking videos", file, "setWatched(_:videos:)", [&] {
+        if (!videos.isEmpty())
+            update("UPDATE videos SET watched = ?1 WHERE id IN (SELECT value FROM json_each(?2))", watched, jsonList(videos));
+    });
+}
+
+} // namespace Data

@@ -1,0 +1,133 @@
+#include "data/sqlite/Connection.h"
+
+#include "data/sqlite/Statement.h"
+
+#include <common/Exception.h>
+
+#include <QFile>
+#include <cstring>
+#include <sqlite3.h>
+
+namespace Data::Sqlite {
+
+namespace {
+
+const QString source = QStringLiteral("Data/Sqlite");
+
+// Unicode case folding for searches; SQLite's own LIKE folds ASCII only.
+void fold(sqlite3_context* context, int, sqlite3_value** values)
+{
+    if (sqlite3_value_type(values[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
+    const int size = sqlite3_value_bytes(values[0]);
+    bool ascii = true;
+    for (int i = 0; i < size && ascii; ++i)
+        ascii = static_cast<unsigned char>(text[i]) < 0x80;
+    if (ascii) {
+        // LIKE folds ASCII itself, so plain ASCII needs no copy.
+        sqlite3_result_value(context, values[0]);
+        return;
+    }
+    const QByteArray folded = QString::fromUtf8(text, size).toCaseFolded().toUtf8();
+    sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
+// Title order: case-insensitive, with a byte-wise pass for the common ASCII case.
+int compareTitles(void*, int leftSize, const void* left, int rightSize, const void* right)
+{
+    const auto* a = static_cast<const unsigned char*>(left);
+    const auto* b = static_cast<const unsigned char*>(right);
+    const int common = std::min(leftSize, rightSize);
+    for (int i = 0; i < common; ++i) {
+        if (a[i] >= 0x80 || b[i] >= 0x80) {
+            const QString l = QString::fromUtf8(reinterpret_cast<const char*>(a), leftSize);
+            const QString r = QString::fromUtf8(reinterpret_cast<const char*>(b), rightSize);
+            const int order = l.compare(r, Qt::CaseInsensitive);
+            return order != 0 ? order : l.compare(r, Qt::CaseSensitive);
+        }
+        const int x = (a[i] >= 'A' && a[i] <= 'Z') ? a[i] + 32 : a[i];
+        const int y = (b[i] >= 'A' && b[i] <= 'Z') ? b[i] + 32 : b[i];
+        if (x != y)
+            return x - y;
+    }
+    if (leftSize != rightSize)
+        return leftSize - rightSize;
+    return std::memcmp(a, b, size_t(common));
+}
+
+} // namespace
+
+Connection::Connection(const QString& path) : _path(path)
+{
+    const QByteArray file = QFile::encodeName(path);
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    const int code = sqlite3_open_v2(file.constData(), &_db, flags, nullptr);
+    if (code != SQLITE_OK) {
+        const QString reason = _db ? QString::fromUtf8(sqlite3_errmsg(_db)) : QString::fromUtf8(sqlite3_errstr(code));
+        sqlite3_close_v2(_db);
+        _db = nullptr;
+        throw Common::Exception(QStringLiteral("Cannot open the database %1: %2").arg(path, reason), source, QStringLiteral("open(_:)"));
+    }
+    sqlite3_extended_result_codes(_db, 1);
+    sqlite3_busy_timeout(_db, 10000);
+    sqlite3_create_function_v2(_db, "fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, fold, nullptr, nullptr, nullptr);
+    sqlite3_create_collation_v2(_db, "TITLE", SQLITE_UTF8, nullptr, compareTitles, nullptr);
+    try {
+        // A file that is not a database fails here, on the first read.
+        execute("PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL; PRAGMA journal_mode = WAL;"
+                "PRAGMA cache_size = -16384; PRAGMA temp_store = MEMORY;");
+    } catch (const Common::Exception& error) {
+        sqlite3_close_v2(_db);
+        _db = nullptr;
+        throw Common::Exception(QStringLiteral("Cannot open the database %1: %2").arg(path, error.message()), source, QStringLiteral("open(_:)"));
+    }
+}
+
+Connection::~Connection()
+{
+    for (const auto& [sql, cached] : _statements)
+        sqlite3_finalize(cached.statement);
+    if (_db)
+        sqlite3_close_v2(_db);
+}
+
+Statement Connection::prepare(const QByteArray& sql)
+{
+    auto make = [this, &sql](unsigned flags) {
+        sqlite3_stmt* statement = nullptr;
+        const int code = sqlite3_prepare_v3(_db, sql.constData(), int(sql.size()), flags, &statement, nullptr);
+        if (code != SQLITE_OK) {
+            const QString reason = QString::fromUtf8(sqlite3_errmsg(_db));
+            sqlite3_finalize(statement);
+            throw Common::Exception(QStringLiteral("Cannot prepare a statement: %1").arg(reason), source, QStringLiteral("prepare(_:)"));
+        }
+        return statement;
+    };
+    auto found = _statements.find(sql);
+    if (found == _statements.end())
+        found = _statements.emplace(sql, Cached{make(SQLITE_PREPARE_PERSISTENT), false}).first;
+    Cached& cached = found->second;
+    if (cached.busy)
+        return Statement(*this, make(0), nullptr);
+    cached.busy = true;
+    return Statement(*this, cached.statement, &cached.busy);
+}
+
+void Connection::execute(const QByteArray& sql)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(_db, sql.constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString reason = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errmsg(_db));
+        sqlite3_free(message);
+        throw Common::Exception(reason, source, QStringLiteral("execute(_:)"));
+    }
+}
+
+int Connection::changes() const { return sqlite3_changes(_db); }
+qint64 Connection::lastInsertRowId() const { return sqlite3_last_insert_rowid(_db); }
+bool Connection::inTransaction() const { return sqlite3_get_autocommit(_db) == 0; }
+
+} // namespace Data::Sqlite
