@@ -27,6 +27,10 @@ std::shared_ptr<void> Container::resolve(std::type_index type, const char* name)
         auto constructor = it->constructor;
         auto instance = constructor();
         it = entries().find(type);
+        // The constructor reset the registry: there is nowhere to keep the instance.
+        if (it == entries().end())
+            throw Exception(QStringLiteral("registry reset while constructing %1").arg(QLatin1String(name)),
+                            QStringLiteral("Common/Container"), QStringLiteral("resolve(type:)"));
         if (!it->instance)
             it->instance = std::move(instance);
     }

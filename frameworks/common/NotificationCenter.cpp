@@ -3,6 +3,8 @@
 #include <QList>
 #include <QMutex>
 #include <QPointer>
+#include <atomic>
+#include <memory>
 
 namespace Common {
 
@@ -11,6 +13,9 @@ struct Observer {
     QString name;
     QPointer<QObject> target;
     std::function<void(const Notification&)> selector;
+    // Cleared on removal, so that a post already under way skips an observer removed by an
+    // earlier handler.
+    std::shared_ptr<std::atomic<bool>> active;
 };
 
 QMutex observersMutex;
@@ -26,13 +31,20 @@ void NotificationCenter::add(const QString& name, QObject* target, std::function
     if (!target || !selector)
         return;
     QMutexLocker lock(&observersMutex);
-    observers().append(Observer{name, QPointer<QObject>(target), std::move(selector)});
+    observers().append(Observer{name, QPointer<QObject>(target), std::move(selector),
+                                std::make_shared<std::atomic<bool>>(true)});
 }
 
 void NotificationCenter::remove(QObject* observer)
 {
     QMutexLocker lock(&observersMutex);
-    observers().removeIf([observer](const Observer& o) { return o.target.isNull() || o.target == observer; });
+    observers().removeIf([observer](const Observer& o) {
+        if (o.target.isNull() || o.target == observer) {
+            o.active->store(false);
+            return true;
+        }
+        return false;
+    });
 }
 
 void NotificationCenter::post(const QString& name, const QVariantMap& userInfo)
@@ -48,7 +60,7 @@ void NotificationCenter::post(const QString& name, const QVariantMap& userInfo)
     // Delivered outside the lock so that a handler may add or remove observers.
     const Notification notification{name, userInfo};
     for (const auto& o : matching)
-        if (!o.target.isNull())
+        if (o.active->load() && !o.target.isNull())
             o.selector(notification);
 }
 

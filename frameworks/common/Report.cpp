@@ -38,7 +38,9 @@ void report(const QString& error, const QString& file, const QString& function)
 {
     try {
         QString message = error;
+        // One line per entry: a message cannot fake further entries.
         message.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        message.replace(QLatin1Char('\r'), QLatin1Char(' '));
         const QString line = QStringLiteral("%1 %2 %3: %4\n")
                                  .arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs),
                                       file, function, message);

@@ -1,5 +1,6 @@
 #include "common/Store.h"
 
+#include <QCoreApplication>
 #include <QMutex>
 #include <QSettings>
 #include <QStandardPaths>
@@ -35,6 +36,9 @@ QSettings& settings()
         if (s.path.isEmpty())
             s.path = defaultPath();
         s.settings = std::make_unique<QSettings>(s.path, QSettings::IniFormat);
+        // Every write syncs under the mutex. Without a thread, the settings' own deferred sync
+        // can never run unlocked in the thread that happened to create them.
+        s.settings->moveToThread(nullptr);
     }
     return *s.settings;
 }
@@ -56,12 +60,21 @@ QVariant Store::value(const QString& key)
     return state().defaults.value(key);
 }
 
+namespace {
+// Caller holds the mutex.
+void flush(QSettings& s)
+{
+    s.sync();
+    QCoreApplication::removePostedEvents(&s, QEvent::UpdateRequest);
+}
+} // namespace
+
 void Store::setValue(const QString& key, const QVariant& value)
 {
     QMutexLocker lock(&state().mutex);
     QSettings& s = settings();
     s.setValue(key, value);
-    s.sync();
+    flush(s);
 }
 
 bool Store::isStored(const QString& key)
@@ -74,7 +87,7 @@ void Store::removeValue(const QString& key)
 {
     QMutexLocker lock(&state().mutex);
     settings().remove(key);
-    settings().sync();
+    flush(settings());
 }
 
 QString Store::path()

@@ -1,0 +1,47 @@
+#include "common/Attachment.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMimeDatabase>
+#include <QUuid>
+
+namespace Common {
+
+std::optional<Attachment> Attachment::fromFile(const QUrl& url)
+{
+    if (!url.isLocalFile())
+        return std::nullopt;
+    QFile file(url.toLocalFile());
+    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    Attachment attachment;
+    attachment.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    attachment.url = url;
+    attachment.name = url.fileName();
+    attachment.mime = Common::mime(url);
+    attachment.data = file.readAll();
+    if (file.error() != QFile::NoError)
+        return std::nullopt;
+    return attachment;
+}
+
+QString mime(const QUrl& url)
+{
+    if (!url.isLocalFile())
+        return QStringLiteral("application/octet-stream");
+    return QMimeDatabase().mimeTypeForFile(url.toLocalFile()).name();
+}
+
+QString fileSize(const QString& path)
+{
+    const QFileInfo info(path);
+    return QLocale().formattedDataSize(info.isFile() ? info.size() : 0);
+}
+
+QString fileSize(const QUrl& url)
+{
+    return fileSize(url.toLocalFile());
+}
+
+} // namespace Common

@@ -1,0 +1,424 @@
+#include <QtTest>
+#include <QtConcurrent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+#include "support/LoopbackServer.h"
+#include "support/TempProfile.h"
+
+#include <common/Exception.h>
+#include <common/Feedback.h>
+#include <common/Links.h>
+#include <common/Store.h>
+#include <common/ThumbnailCache.h>
+#include <common/Validate.h>
+
+Q_DECLARE_METATYPE(LoopbackServer::Response)
+
+namespace {
+
+const QString channelId = QStringLiteral("UCabcdefghijklmnopqrstuv");
+const QString videoId = QStringLiteral("dQw4w9WgXcQ");
+const QByteArray jpeg = QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(3000, 'j') + QByteArray("\xFF\xD9", 2);
+
+// Points the thumbnail fetches at the loopback server for one test case.
+class ThumbnailOptions {
+public:
+    explicit ThumbnailOptions(const LoopbackServer& server, int timeoutMs = 5000) : _saved(Common::ThumbnailCache::options())
+    {
+        Common::ThumbnailCache::Options options;
+        options.videoBase = server.base() + "/vi/";
+        options.loopbackHttp = true;
+        options.timeoutMs = timeoutMs;
+        Common::ThumbnailCache::setOptions(options);
+    }
+    ~ThumbnailOptions() { Common::ThumbnailCache::setOptions(_saved); }
+
+private:
+    Common::ThumbnailCache::Options _saved;
+};
+
+template <class T>
+bool finished(const QFuture<T>& future, int ms = 10000)
+{
+    return QTest::qWaitFor([&] { return future.isFinished(); }, ms);
+}
+
+QByteArray bytesOf(const QFuture<QByteArray>& future)
+{
+    return future.resultCount() > 0 ? future.result() : QByteArray();
+}
+
+// The message of the failure a finished future carries; empty when it succeeded.
+QString failureOf(QFuture<void> future)
+{
+    try {
+        future.waitForFinished();
+    } catch (const Common::Exception& e) {
+        return e.message().isEmpty() ? QStringLiteral("<empty message>") : e.message();
+    } catch (...) {
+        return QStringLiteral("<not a Common::Exception>");
+    }
+    return {};
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+quint16 closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress(QHostAddress::LocalHost), 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+} // namespace
+
+class tst_Network : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void thumbnailHitFromDiskWithoutRequest();
+    void thumbnailMissDownloadsAndKeeps();
+    void thumbnailAnswers_data();
+    void thumbnailAnswers();
+    void thumbnailRefusedAddressMakesNoRequest_data();
+    void thumbnailRefusedAddressMakesNoRequest();
+    void thumbnailUnsafeIdAnswersNothing_data();
+    void thumbnailUnsafeIdAnswersNothing();
+
+    void feedbackSendsFieldsAndImage();
+    void feedbackFailures_data();
+    void feedbackFailures();
+
+    void validateStatus_data();
+    void validateStatus();
+    void validateReplies();
+};
+
+void tst_Network::thumbnailHitFromDiskWithoutRequest()
+{
+    TempProfile profile;
+    LoopbackServer server;
+    ThumbnailOptions options(server);
+    server.route("/c.jpg", LoopbackServer::Response::ok("fresh", "image/jpeg"));
+    const QString folder = profile.cacheFolder() + "/thumbs";
+    writeFile(folder + "/" + channelId + ".jpg", jpeg);
+    writeFile(folder + "/" + videoId + ".jpg", "kept video");
+
+    Common::ThumbnailCache cache(folder);
+    const auto channel = cache.fetch(server.url("/c.jpg").toString(), channelId);
+    const auto video = cache.fetch(videoId);
+    QVERIFY(finished(channel) && finished(video));
+    QCOMPARE(bytesOf(channel), jpeg);
+    QCOMPARE(bytesOf(video), QByteArray("kept video"));
+    // A kept image answers even when its address is no longer usable.
+    const auto noAddress = cache.fetch(QString(), channelId);
+    QVERIFY(finished(noAddress));
+    QCOMPARE(bytesOf(noAddress), jpeg);
+    QCOMPARE(server.count(), 0);
+}
+
+void tst_Network::thumbnailMissDownloadsAndKeeps()
+{
+    TempProfile profile;
+    LoopbackServer server;
+    ThumbnailOptions options(server);
+    server.route("/img/c.jpg", LoopbackServer::Response::ok(jpeg, "image/jpeg"));
+    server.route("/vi/" + videoId + "/mqdefault.jpg", LoopbackServer::Response::ok("video image", "image/jpeg"));
+    const QString folder = profile.cacheFolder() + "/new/folder";
+    Common::ThumbnailCache cache(folder);
+
+    // Started off the main thread, continued on it, as the cells do.
+    QThread* continuedOn = nullptr;
+    QByteArray delivered;
+    QObject context;
+    QFuture<QByteArray> future = QtConcurrent::run([&] {
+        return cache.fetch(server.url("/img/c.jpg").toString(), channelId);
+    }).result();
+    future.then(&context, [&](const QByteArray& bytes) {
+        continuedOn = QThread::currentThread();
+        delivered = bytes;
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(continuedOn, QThread::currentThread(), 10000);
+    QCOMPARE(delivered, jpeg);
+    QCOMPARE(readFile(folder + "/" + channelId + ".jpg"), jpeg);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({channelId + ".jpg"})); // no temporary left
+
+    const auto video = cache.fetch(videoId);
+    QVERIFY(finished(video));
+    QCOMPARE(bytesOf(video), QByteArray("video image"));
+    QCOMPARE(readFile(folder + "/" + videoId + ".jpg"), QByteArray("video image"));
+
+    const auto again = cache.fetch(server.url("/img/c.jpg").toString(), channelId);
+    QVERIFY(finished(again));
+    QCOMPARE(bytesOf(again), jpeg);
+    QCOMPARE(server.count("/img/c.jpg"), 1);
+    QCOMPARE(server.count(), 2);
+}
+
+void tst_Network::thumbnailAnswers_data()
+{
+    using R = LoopbackServer::Response;
+    QTest::addColumn<R>("response");
+    QTest::addColumn<bool>("image");
+    const qint64 cap = Common::ThumbnailCache::sizeCap;
+    R unsized = R::ok(QByteArray(cap + 1, 'x'), "image/jpeg");
+    unsized.sendLength = false;
+    R hang;
+    hang.hang = true;
+    R empty200 = R::ok({}, "image/jpeg");
+    R noType;
+    noType.body = jpeg;
+
+    QTest::newRow("exactly the cap") << R::ok(QByteArray(cap, 'x'), "image/jpeg") << true;
+    QTest::newRow("no content type") << noType << true;
+    QTest::newRow("redirect on loopback") << R::redirect("/img/real.jpg") << true;
+    QTest::newRow("404") << R::error(404) << false;
+    QTest::newRow("500 with an image body") << [] { R r = R::ok(jpeg, "image/jpeg"); r.status = 500; return r; }() << false;
+    QTest::newRow("204") << [] { R r; r.status = 204; return r; }() << false;
+    QTest::newRow("empty 200") << empty200 << false;
+    QTest::newRow("over the cap, with length") << R::ok(QByteArray(cap + 1, 'x'), "image/jpeg") << false;
+    QTest::newRow("over the cap, no length") << unsized << false;
+    QTest::newRow("not an image") << R::ok("<html>error</html>", "text/html") << false;
+    QTest::newRow("redirect to a plain http host") << R::redirect("http://192.0.2.1/x.jpg") << false;
+    QTest::newRow("redirect to another scheme") << R::redirect("ftp://127.0.0.1/x.jpg") << false;
+    QTest::newRow("no answer (timeout)") << hang << false;
+}
+
+void tst_Network::thumbnailAnswers()
+{
+    QFETCH(LoopbackServer::Response, response);
+    QFETCH(bool, image);
+    TempProfile profile;
+    LoopbackServer server;
+    ThumbnailOptions options(server, 700);
+    server.route("/img/c.jpg", response);
+    server.route("/img/real.jpg", LoopbackServer::Response::ok(jpeg, "image/jpeg"));
+    const QString folder = profile.cacheFolder() + "/channels";
+    Common::ThumbnailCache cache(folder);
+
+    const auto future = cache.fetch(server.url("/img/c.jpg").toString(), channelId);
+    QVERIFY(finished(future));
+    QCOMPARE(server.count("/img/c.jpg"), 1);
+    const QByteArray bytes = bytesOf(future);
+    const QString kept = folder + "/" + channelId + ".jpg";
+    if (image) {
+        QVERIFY(!bytes.isEmpty());
+        QCOMPARE(readFile(kept), bytes);
+    } else {
+        QCOMPARE(bytes, QByteArray());
+        QVERIFY(!QFileInfo::exists(kept));
+        QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
+    }
+}
+
+void tst_Network::thumbnailRefusedAddressMakesNoRequest_data()
+{
+    QTest::addColumn<QString>("address"); // "<base>" stands for the loopback server
+    QTest::addColumn<bool>("loopbackHttp");
+    QTest::newRow("loopback http, not allowed") << "<base>/img/c.jpg" << false;
+    QTest::newRow("ftp") << "ftp://127.0.0.1/c.jpg" << true;
+    QTest::newRow("file") << "file:///etc/hostname" << true;
+    QTest::newRow("data") << "data:image/jpeg;base64,/9j/" << true;
+    QTest::newRow("plain http elsewhere") << "http://192.0.2.1/c.jpg" << true;
+    QTest::newRow("https without host") << "https:///c.jpg" << true;
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("not an address") << "thumbnail" << true;
+}
+
+void tst_Network::thumbnailRefusedAddressMakesNoRequest()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, loopbackHttp);
+    TempProfile profile;
+    LoopbackServer server;
+    ThumbnailOptions options(server);
+    auto o = Common::ThumbnailCache::options();
+    o.loopbackHttp = loopbackHttp;
+    Common::ThumbnailCache::setOptions(o);
+    server.route("/img/c.jpg", LoopbackServer::Response::ok(jpeg, "image/jpeg"));
+    const QString folder = profile.cacheFolder() + "/channels";
+
+    const auto future = Common::ThumbnailCache(folder).fetch(address.replace("<base>", server.base()), channelId);
+    QVERIFY(finished(future, 3000));
+    QCOMPARE(bytesOf(future), QByteArray());
+    QTest::qWait(50);
+    QCOMPARE(server.count(), 0);
+    QVERIFY(!QFileInfo::exists(folder));
+}
+
+void tst_Network::thumbnailUnsafeIdAnswersNothing_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::newRow("empty") << "";
+    QTest::newRow("parent") << "..";
+    QTest::newRow("escape") << "../../evil";
+    QTest::newRow("slash") << "a/b";
+    QTest::newRow("dot") << "evil.png";
+    QTest::newRow("space") << "a b";
+}
+
+void tst_Network::thumbnailUnsafeIdAnswersNothing()
+{
+    QFETCH(QString, id);
+    TempProfile profile;
+    LoopbackServer server;
+    ThumbnailOptions options(server);
+    server.setFallback([](const LoopbackServer::Request&) { return LoopbackServer::Response::ok(jpeg, "image/jpeg"); });
+    const QString folder = profile.cacheFolder() + "/a/b/c";
+    Common::ThumbnailCache cache(folder);
+
+    const auto channel = cache.fetch(server.url("/img/c.jpg").toString(), id);
+    const auto video = cache.fetch(id);
+    QVERIFY(finished(channel) && finished(video));
+    QCOMPARE(bytesOf(channel), QByteArray());
+    QCOMPARE(bytesOf(video), QByteArray());
+    QTest::qWait(50);
+    QCOMPARE(server.count(), 0);
+    QDirIterator files(profile.root(), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        QVERIFY2(!file.endsWith(".jpg"), qPrintable(file));
+    }
+}
+
+void tst_Network::feedbackSendsFieldsAndImage()
+{
+    TempProfile profile;
+    LoopbackServer server;
+    server.route("/api/feedback", LoopbackServer::Response::json("{}"));
+    Common::Store::setValue(Common::Links::baseAddressKey, server.base());
+    const QByteArray image = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(100000, '\0') + "end";
+    Common::Attachment attachment{"8D3C-ID", QUrl::fromLocalFile("/tmp/shot.png"),
+                                  "shot \"1\".png\r\nX-Injected: yes", "image/png", image};
+    const QMap<QString, QString> fields = {
+        {"sender", ""}, {"subject", "Hi \"there\""}, {"message", QString::fromUtf8("line 1\r\nline 2 \u00fc")},
+        {"system", "Linux x86_64, 8 cores"}};
+
+    const auto sent = Common::Feedback().send(QUrl(Common::Links::feedback()), fields, attachment);
+    QVERIFY(finished(sent));
+    QCOMPARE(failureOf(sent), QString());
+    QCOMPARE(server.count("/api/feedback"), 1);
+    const LoopbackServer::Request& request = server.requests().first();
+    QCOMPARE(request.method, QByteArray("POST"));
+    QVERIFY(request.header("content-type").startsWith("multipart/form-data"));
+    QVERIFY(!request.body.contains("\r\nX-Injected"));
+
+    const auto parts = LoopbackServer::formParts(request);
+    QCOMPARE(parts.size(), 5);
+    QMap<QString, QString> received;
+    for (const auto& part : parts)
+        if (part.filename.isEmpty())
+            received.insert(QString::fromUtf8(part.name), QString::fromUtf8(part.data));
+    QCOMPARE(received, fields);
+    const auto file = parts.last();
+    QCOMPARE(file.name, QByteArray("image"));
+    QVERIFY(file.filename.startsWith("shot _1_.png"));
+    QCOMPARE(file.contentType, QByteArray("image/png"));
+    QCOMPARE(file.data, image);
+
+    const auto bare = Common::Feedback().send(QUrl(Common::Links::feedback()), fields, std::nullopt);
+    QVERIFY(finished(bare));
+    QCOMPARE(failureOf(bare), QString());
+    QCOMPARE(LoopbackServer::formParts(server.requests().last()).size(), 4);
+}
+
+void tst_Network::feedbackFailures_data()
+{
+    QTest::addColumn<QString>("address"); // "<base>" stands for the loopback server
+    QTest::addColumn<int>("requests");
+    QTest::newRow("server error") << "<base>/api/fail" << 1;
+    QTest::newRow("not found") << "<base>/api/missing" << 1;
+    QTest::newRow("redirect is not followed") << "<base>/api/moved" << 1;
+    QTest::newRow("plain http elsewhere") << "http://192.0.2.1/api/feedback" << 0;
+    QTest::newRow("other scheme") << "ftp://127.0.0.1/api/feedback" << 0;
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("nobody listening") << QString("http://127.0.0.1:%1/api/feedback").arg(closedPort()) << 0;
+}
+
+void tst_Network::feedbackFailures()
+{
+    QFETCH(QString, address);
+    QFETCH(int, requests);
+    TempProfile profile;
+    LoopbackServer server;
+    server.route("/api/fail", LoopbackServer::Response::error(500, "down"));
+    server.route("/api/moved", LoopbackServer::Response::redirect("/api/feedback", 307));
+    server.route("/api/feedback", LoopbackServer::Response::json("{}"));
+
+    const auto sent = Common::Feedback().send(QUrl(address.replace("<base>", server.base())),
+                                              {{"message", "hello"}}, std::nullopt);
+    QVERIFY(finished(sent));
+    QVERIFY(!failureOf(sent).isEmpty());
+    QVERIFY(failureOf(sent) != "<not a Common::Exception>");
+    QTest::qWait(50);
+    QCOMPARE(server.count(), requests);
+}
+
+void tst_Network::validateStatus_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("accepted");
+    for (int s : {200, 201, 204, 299})
+        QTest::addRow("%d", s) << s << true;
+    for (int s : {0, 100, 199, 300, 304, 400, 404, 429, 500, 503})
+        QTest::addRow("%d", s) << s << false;
+}
+
+void tst_Network::validateStatus()
+{
+    QFETCH(int, status);
+    QFETCH(bool, accepted);
+    if (accepted)
+        Common::validate(status, "{}");
+    else
+        QVERIFY_THROWS_EXCEPTION(Common::Exception, Common::validate(status, "{}"));
+}
+
+void tst_Network::validateReplies()
+{
+    TempProfile profile;
+    LoopbackServer server;
+    server.route("/version.json", LoopbackServer::Response::json(R"({"version":"1.2.3"})"));
+    server.route("/gone", LoopbackServer::Response::error(404, R"({"version":"9.9.9"})"));
+    QNetworkAccessManager manager;
+
+    auto get = [&](const QUrl& url) {
+        QNetworkReply* reply = manager.get(QNetworkRequest(url));
+        reply->setParent(this);
+        if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000))
+            qWarning("no answer from %s", qPrintable(url.toString()));
+        return reply;
+    };
+    QNetworkReply* good = get(server.url("/version.json"));
+    Common::validate(*good, good->readAll());
+
+    QNetworkReply* missing = get(server.url("/gone"));
+    try {
+        Common::validate(*missing, missing->readAll());
+        QFAIL("a 404 was accepted");
+    } catch (const Common::Exception& e) {
+        QVERIFY2(e.message().contains("404"), qPrintable(e.message()));
+    }
+
+    QNetworkReply* refused = get(QUrl(QString("http://127.0.0.1:%1/").arg(closedPort())));
+    QVERIFY_THROWS_EXCEPTION(Common::Exception, Common::validate(*refused, refused->readAll()));
+    for (auto* reply : {good, missing, refused})
+        delete reply;
+}
+
+QTEST_GUILESS_MAIN(tst_Network)
+#include "tst_Network.moc"
