@@ -35,6 +35,14 @@ void fold(sqlite3_context* context, int, sqlite3_value** values)
     sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 
+// Beyond ASCII, titles compare without accents and case ("Äpfel" sorts among the a's).
+QString titleKey(const char* text, int size)
+{
+    QString key = QString::fromUtf8(text, size).normalized(QString::NormalizationForm_D);
+    key.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+    return key.toCaseFolded();
+}
+
 // Title order: case-insensitive, with a byte-wise pass for the common ASCII case.
 int compareTitles(void*, int leftSize, const void* left, int rightSize, const void* right)
 {
@@ -43,16 +51,20 @@ int compareTitles(void*, int leftSize, const void* left, int rightSize, const vo
     const int common = std::min(leftSize, rightSize);
     for (int i = 0; i < common; ++i) {
         if (a[i] >= 0x80 || b[i] >= 0x80) {
-            const QString l = QString::fromUtf8(reinterpret_cast<const char*>(a), leftSize);
-            const QString r = QString::fromUtf8(reinterpret_cast<const char*>(b), rightSize);
-            const int order = l.compare(r, Qt::CaseInsensitive);
-            return order != 0 ? order : l.compare(r, Qt::CaseSensitive);
+            const auto* l = reinterpret_cast<const char*>(a);
+            const auto* r = reinterpret_cast<const char*>(b);
+            const int order = titleKey(l, leftSize).compare(titleKey(r, rightSize));
+            if (order != 0)
+                return order;
+            const int exact = std::memcmp(a, b, size_t(common));
+            return exact != 0 ? exact : leftSize - rightSize;
         }
         const int x = (a[i] >= 'A' && a[i] <= 'Z') ? a[i] + 32 : a[i];
         const int y = (b[i] >= 'A' && b[i] <= 'Z') ? b[i] + 32 : b[i];
         if (x != y)
             return x - y;
     }
+    // Equal but for case: the shorter first, then a fixed order of the cases.
     if (leftSize != rightSize)
         return leftSize - rightSize;
     return std::memcmp(a, b, size_t(common));
