@@ -3,6 +3,7 @@
 #include <common/Container.h>
 #include <common/FileSystem.h>
 #include <common/Store.h>
+#include <common/ThumbnailCache.h>
 #include <common/Views.h>
 
 #include <QDir>
@@ -31,6 +32,7 @@ TempProfile::TempProfile()
     point(_dir.path());
     Common::Store::reset(configFolder() + "/Quenlark/settings.ini");
     Common::FileSystem::setUser(QStringLiteral("default"));
+    Common::ThumbnailCache::setOptions({});
     Common::Views::clear();
 }
 
@@ -40,6 +42,7 @@ TempProfile::~TempProfile()
     Common::Container::reset();
     Common::Store::reset(QStringLiteral("/nonexistent/quenlark-test-settings.ini"));
     Common::FileSystem::setUser(QStringLiteral("default"));
+    Common::ThumbnailCache::setOptions({});
     for (auto it = _saved.begin(); it != _saved.end(); ++it)
         qputenv(it.key().constData(), it.value());
 }
