@@ -1,0 +1,152 @@
+#include "toolkit/Window.h"
+
+#include "toolkit/ViewController.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace quenlark {
+
+namespace {
+struct ModalLoop {
+    QEventLoop* loop;
+    int code;
+};
+QList<ModalLoop>& modalLoops()
+{
+    static QList<ModalLoop> loops;
+    return loops;
+}
+} // namespace
+
+Window::Window(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+}
+
+Window::~Window()
+{
+    delete _content.data();
+}
+
+void Window::setIdentifier(const QString& identifier)
+{
+    _identifier = identifier;
+    setObjectName(identifier);
+}
+
+void Window::setContentViewController(ViewController* controller)
+{
+    if (_content == controller)
+        return;
+    if (_content) {
+        if (_content->isViewLoaded())
+            layout()->removeWidget(_content->view());
+        delete _content.data();
+    }
+    _content = controller;
+    if (!controller)
+        return;
+    controller->setParent(this);
+    QWidget* view = controller->view();
+    view->setParent(this);
+    layout()->addWidget(view);
+}
+
+QWidget* Window::contentView() const
+{
+    return _content && _content->isViewLoaded() ? _content->view() : nullptr;
+}
+
+void Window::setContentSize(const QSize& size)
+{
+    resize(size);
+}
+
+void Window::center()
+{
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+void Window::makeKeyAndOrderFront()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+int Window::runModal()
+{
+    QEventLoop loop;
+    modalLoops().append({&loop, 0});
+    QPointer<Window> self(this);
+    auto destroyed = connect(this, &QObject::destroyed, &loop, [&loop] { loop.quit(); });
+    setWindowModality(Qt::ApplicationModal);
+    makeKeyAndOrderFront();
+    loop.exec(QEventLoop::DialogExec);
+    disconnect(destroyed);
+    int code = 0;
+    auto& loops = modalLoops();
+    for (qsizetype i = loops.size() - 1; i >= 0; --i)
+        if (loops[i].loop == &loop) {
+            code = loops[i].code;
+            loops.removeAt(i);
+            break;
+        }
+    if (self)
+        self->setWindowModality(Qt::NonModal);
+    return code;
+}
+
+void Window::stopModal(int code)
+{
+    auto& loops = modalLoops();
+    if (loops.isEmpty())
+        return;
+    loops.last().code = code;
+    loops.last().loop->quit();
+}
+
+bool Window::isRunningModal()
+{
+    return !modalLoops().isEmpty();
+}
+
+void Window::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted() && _delegate)
+        _delegate->windowWillClose(this);
+}
+
+void Window::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) {
+        const bool active = isActiveWindow();
+        if (_wasActive && !active && _delegate)
+            _delegate->windowDidResignKey(this);
+        _wasActive = active;
+    } else if (event->type() == QEvent::WindowStateChange) {
+        auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        const bool was = change->oldState().testFlag(Qt::WindowFullScreen);
+        const bool is = windowState().testFlag(Qt::WindowFullScreen);
+        if (!was && is && _delegate)
+            _delegate->windowWillEnterFullScreen(this);
+        else if (was && !is && _delegate)
+            _delegate->windowWillExitFullScreen(this);
+    }
+}
+
+} // namespace quenlark
