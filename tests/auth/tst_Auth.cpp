@@ -12,6 +12,7 @@
 #include <common/Store.h>
 
 #include <QNetworkAccessManager>
+#include <QtConcurrent>
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QUrlQuery>
@@ -151,6 +152,7 @@ private Q_SLOTS:
     void token();
     void tokenAfterRestart();
     void tokenWithoutSignIn();
+    void fromWorkerThreads();
     void tokenRefreshFails_data();
     void tokenRefreshFails();
     void signOut_data();
@@ -409,6 +411,35 @@ void tst_Auth::tokenWithoutSignIn()
     Common::FileSystem::setUser("UCunknown");
     QCOMPARE(Harness::await(h.auth->access.token()).error, "Nobody is signed in to YouTube. Please sign in again.");
     QCOMPARE(h.google.server().count(), 0);
+}
+
+void tst_Auth::fromWorkerThreads()
+{
+    // The application hands the redirect over and fetches tokens from its background tasks.
+    Harness h;
+    h.google.grant.expiresIn = 30;
+    h.auth->login.setRedirectHandler([&h](const QUrl& url) {
+        (void)QtConcurrent::run([&h, url] { h.auth->login.proceed(url).waitForFinished(); });
+    });
+    QCOMPARE(h.signIn(), h.google.grant.userId);
+
+    const auto fetch = [&h] {
+        try {
+            return h.auth->access.token().result().accessToken;
+        } catch (const Common::Exception& e) {
+            return QStringLiteral("error: ") + e.message();
+        }
+    };
+    QFuture<QString> token = QtConcurrent::run(fetch);
+    QVERIFY(QTest::qWaitFor([&] { return token.isFinished(); }, waitMs));
+    QCOMPARE(token.result(), h.google.accessTokens().last());
+    QCOMPARE(h.google.calls("refresh"), 1);
+
+    QFuture<void> out = h.auth->logout.start();
+    QVERIFY(QTest::qWaitFor([&] { return out.isFinished(); }, waitMs));
+    token = QtConcurrent::run(fetch);
+    QVERIFY(QTest::qWaitFor([&] { return token.isFinished(); }, waitMs));
+    QCOMPARE(token.result(), "error: Nobody is signed in to YouTube. Please sign in again.");
 }
 
 void tst_Auth::tokenRefreshFails_data()
