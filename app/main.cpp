@@ -1,13 +1,15 @@
+#include "core/AppDelegate.h"
+
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quenlark"));
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Quenlark"));
-    window.resize(1100, 700);
-    window.show();
-    return app.exec();
+    QApplication::setDesktopFileName(QStringLiteral("quenlark"));
+
+    quenlark::AppDelegate delegate;
+    quenlark::appDelegate = &delegate;
+    delegate.install(application);
+    return application.exec();
 }

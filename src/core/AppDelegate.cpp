@@ -1,0 +1,83 @@
+#include "core/AppDelegate.h"
+#include "core/Authentication.h"
+#include "core/ChannelActivity.h"
+#include "core/LaunchTime.h"
+#include "core/LifeCycle.h"
+#include "core/ServiceTimer.h"
+#include "core/Services.h"
+#include "core/Settings.h"
+#include "core/Storyboards.h"
+#include "core/Windows.h"
+#include "edits/Changes.h"
+#include "toolkit/Dialogs.h"
+
+#include <common/Container.h>
+#include <data/Repository.h>
+#include <data/Schema.h>
+
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWindow>
+
+namespace quenlark {
+
+AppDelegate::AppDelegate()
+{
+    detail::recordLaunchTime();
+    registerDefaultSettings();
+    registerStoryboards();
+
+    using Common::Container;
+    Container::registerType<ChannelActivity>();
+    Container::registerType<Authentication>();
+    Container::registerType<ServiceTimer>();
+    Container::registerType<Data::Repository>();
+    Container::registerType<LifeCycle>();
+    Container::registerType<Services>();
+    Container::registerType<Changes>();
+    Container::registerType<Windows>();
+    Container::registerType<Dialogs>();
+    Container::registerType<Data::Schema>();
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    Common::Container::resolve<LifeCycle>().start();
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    Common::Container::resolve<LifeCycle>().stop();
+}
+
+void AppDelegate::open(const QList<QUrl>& urls)
+{
+    if (urls.isEmpty())
+        return;
+    Common::Container::resolve<Authentication>().proceed(urls.first());
+}
+
+void AppDelegate::install(QGuiApplication& application)
+{
+    // Qt's own quit-on-last-window posts its quit and would also end a sign-out, which closes
+    // the main window just before it shows the sign-in window.
+    application.setQuitOnLastWindowClosed(false);
+    connect(&application, &QGuiApplication::lastWindowClosed, this, &AppDelegate::lastWindowClosed);
+    connect(&application, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
+    QTimer::singleShot(0, this, &AppDelegate::applicationDidFinishLaunching);
+}
+
+void AppDelegate::lastWindowClosed()
+{
+    if (!applicationShouldTerminateAfterLastWindowClosed())
+        return;
+    // Decided once the current work is done, when no window has been opened in its place.
+    QTimer::singleShot(0, this, [] {
+        for (QWindow* window : QGuiApplication::topLevelWindows())
+            if (window->isVisible())
+                return;
+        QCoreApplication::quit();
+    });
+}
+
+} // namespace quenlark

@@ -1,0 +1,45 @@
+#include "core/DataConnection.h"
+
+#include <common/Exception.h>
+#include <common/FileSystem.h>
+#include <common/Report.h>
+#include <data/Database.h>
+
+namespace quenlark::DataConnection {
+
+namespace {
+const QString source = QStringLiteral("Quenlark/DataConnection");
+
+QString describe(const std::exception& error)
+{
+    if (const auto* own = dynamic_cast<const Common::Exception*>(&error))
+        return own->message();
+    return QString::fromLocal8Bit(error.what());
+}
+} // namespace
+
+bool open(QString* reason)
+{
+    try {
+        Data::Database::open(Common::FileSystem::database());
+        Data::Database::createTables();
+        Data::Database::createIndexes();
+    } catch (const std::exception& error) {
+        Common::report(error, source, QStringLiteral("open()"));
+        if (reason)
+            *reason = describe(error);
+        return false;
+    }
+    return true;
+}
+
+void close()
+{
+    try {
+        Data::Database::close();
+    } catch (const std::exception& error) {
+        Common::report(error, source, QStringLiteral("close()"));
+    }
+}
+
+} // namespace quenlark::DataConnection

@@ -1,0 +1,415 @@
+#include "CoreFixture.h"
+
+#include "core/AppDelegate.h"
+#include "core/Authentication.h"
+#include "core/ChannelActivity.h"
+#include "core/DataConnection.h"
+#include "core/LaunchTime.h"
+#include "core/LifeCycle.h"
+#include "core/LoginWindow.h"
+#include "core/ServiceTimer.h"
+#include "core/Services.h"
+#include "core/Settings.h"
+#include "core/Windows.h"
+#include "edits/Changes.h"
+#include "mainwindow/MainWindow.h"
+#include "toolkit/Dialogs.h"
+#include "toolkit/Appearance.h"
+
+#include <common/Container.h>
+#include <common/FileSystem.h>
+#include <data/Database.h>
+#include <data/Repository.h>
+#include <data/Schema.h>
+#include <data/sqlite/Connection.h>
+#include <data/sqlite/Statement.h>
+
+#include <QDirIterator>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace quenlark;
+using Common::Container;
+
+namespace {
+
+class RecordingService : public RunningService {
+public:
+    RecordingService(QString name, QStringList* log) : _name(std::move(name)), _log(log) {}
+    void cancel() override { _log->append(QStringLiteral("cancel ") + _name); }
+
+private:
+    QString _name;
+    QStringList* _log;
+};
+
+QStringList filesUnder(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(it.next());
+    return files;
+}
+
+// Answers the next modal alert with the button of that text; remembers what it said.
+struct AlertAnswer {
+    explicit AlertAnswer(QString button) : button(std::move(button)) {}
+    QString button;
+    QString text;
+    QString information;
+    bool answered = false;
+
+    void arm()
+    {
+        auto* timer = new QTimer;
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, timer, [this, timer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            text = box->text();
+            information = box->informativeText();
+            for (QAbstractButton* candidate : box->buttons())
+                if (candidate->text() == button) {
+                    answered = true;
+                    candidate->click();
+                }
+            timer->deleteLater();
+        });
+        timer->start();
+    }
+};
+
+int count(Data::Sqlite::Connection& connection, const QByteArray& sql)
+{
+    auto statement = connection.prepare(sql);
+    return statement.step() ? int(statement.integer(0)) : -1;
+}
+
+// Breaks one step of opening the user's database.
+void breakDatabase(const QString& step)
+{
+    const QString path = Common::FileSystem::database();
+    if (step == QLatin1String("open")) {
+        // A file where the user's folder should be.
+        QDir().mkpath(QFileInfo(Common::FileSystem::userFolder()).absolutePath());
+        QFile blocker(Common::FileSystem::userFolder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        return;
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    Data::Sqlite::Connection connection(path);
+    if (step == QLatin1String("tables")) // written by a newer version
+        connection.execute("PRAGMA user_version = 99");
+    else // current version, but a table is missing
+        connection.execute("CREATE TABLE videos (id TEXT); PRAGMA user_version = 1");
+}
+
+} // namespace
+
+class tst_LifeCycle : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Runs first: nothing has launched in this process yet.
+    void startupTimeNeedsALaunch()
+    {
+        QVERIFY(!launchTime().has_value());
+        measureStartupTime();
+        QVERIFY(!startupTime().has_value());
+    }
+
+    void registersTheTenServices()
+    {
+        Launch launch;
+        QVERIFY(Container::isRegistered<ChannelActivity>());
+        QVERIFY(Container::isRegistered<Authentication>());
+        QVERIFY(Container::isRegistered<ServiceTimer>());
+        QVERIFY(Container::isRegistered<Data::Repository>());
+        QVERIFY(Container::isRegistered<LifeCycle>());
+        QVERIFY(Container::isRegistered<Services>());
+        QVERIFY(Container::isRegistered<Changes>());
+        QVERIFY(Container::isRegistered<Windows>());
+        QVERIFY(Container::isRegistered<Dialogs>());
+        QVERIFY(Container::isRegistered<Data::Schema>());
+        QCOMPARE(&Container::resolve<Windows>(), &Container::resolve<Windows>());
+        auto& windows = Container::resolve<Windows>();
+        QVERIFY(windows.mainMenu && windows.loginMenu);
+        QVERIFY(!windows.mainWindow && !windows.loginWindow);
+        auto& services = Container::resolve<Services>();
+        QVERIFY(!services.subscriptionService && !services.videoService);
+        QVERIFY(!Container::resolve<ServiceTimer>().timer);
+        QVERIFY(launchTime().has_value());
+    }
+
+    void firstLaunchShowsOnlySignIn()
+    {
+        Launch launch;
+        launch.delegate->applicationDidFinishLaunching();
+        auto& windows = Container::resolve<Windows>();
+        QVERIFY(windows.loginWindow);
+        QCOMPARE(windows.loginWindow->window()->identifier(), QStringLiteral("Login"));
+        QVERIFY(windows.loginWindow->window()->isVisible());
+        QVERIFY(!windows.mainWindow);
+        QCOMPARE(windows.menu()->objectName(), QStringLiteral("LoginMenu"));
+        QVERIFY(!Data::Database::isOpen());
+        QCOMPARE(Container::resolve<Data::Schema>().channelCount(), 0);
+        QCOMPARE(filesUnder(launch.profile.dataFolder()), QStringList());
+    }
+
+    void signedInLaunchOpensTheUsersDatabase()
+    {
+        Launch launch;
+        makeSignedInUser(QStringLiteral("UCuser"), 4);
+        QTest::qWait(40);
+        launch.delegate->applicationDidFinishLaunching();
+        auto& windows = Container::resolve<Windows>();
+        QCOMPARE(Common::FileSystem::user(), QStringLiteral("UCuser"));
+        QVERIFY(Data::Database::isOpen());
+        QCOMPARE(Data::Database::path(), Common::FileSystem::database());
+        QCOMPARE(Container::resolve<Data::Schema>().videoCount(), 4);
+        QVERIFY(windows.mainWindow);
+        QCOMPARE(windows.mainWindow->window()->identifier(), QStringLiteral("Main"));
+        QVERIFY(windows.mainWindow->window()->isVisible());
+        QCOMPARE(windows.menu()->objectName(), QStringLiteral("MainMenu"));
+        QVERIFY(!windows.loginWindow);
+        // The main window measures the start-up once its view is shown.
+        QTRY_VERIFY(startupTime().has_value() && *startupTime() >= 40);
+    }
+
+    void appearanceIsSetBeforeAnyWindow_data()
+    {
+        QTest::addColumn<int>("setting");
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("expected");
+        // "system" assigns nothing: whatever the application had stays.
+        QTest::newRow("system") << 0 << int(AppearanceMode::light) << int(AppearanceMode::light);
+        QTest::newRow("dark") << 1 << int(AppearanceMode::system) << int(AppearanceMode::dark);
+        QTest::newRow("light") << 2 << int(AppearanceMode::dark) << int(AppearanceMode::light);
+    }
+
+    void appearanceIsSetBeforeAnyWindow()
+    {
+        QFETCH(int, setting);
+        QFETCH(int, before);
+        QFETCH(int, expected);
+        Launch launch;
+        appearance = Appearance(setting);
+        AppearanceService::shared().setMode(AppearanceMode(before));
+
+        // The mode as the first window is shown.
+        struct FirstShow : QObject {
+            std::optional<AppearanceMode> mode;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (event->type() == QEvent::Show && !mode && watched->isWidgetType()
+                    && static_cast<QWidget*>(watched)->isWindow())
+                    mode = AppearanceService::shared().mode();
+                return false;
+            }
+        } firstShow;
+        qApp->installEventFilter(&firstShow);
+        launch.delegate->applicationDidFinishLaunching();
+        qApp->removeEventFilter(&firstShow);
+
+        QVERIFY(firstShow.mode.has_value());
+        QCOMPARE(int(*firstShow.mode), expected);
+        AppearanceService::shared().setMode(AppearanceMode::system);
+    }
+
+    void activityStartsOnlyWhenItsSettingIsOn_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::newRow("off") << false;
+        QTest::newRow("on") << true;
+    }
+
+    void activityStartsOnlyWhenItsSettingIsOn()
+    {
+        QFETCH(bool, on);
+        Launch launch;
+        makeSignedInUser(QStringLiteral("UCuser"), 1);
+        showChannelActivity = on;
+        launch.delegate->applicationDidFinishLaunching();
+        auto& activity = Container::resolve<ChannelActivity>();
+        QCOMPARE(activity.isRunning || activity.isReady, on);
+    }
+
+    // The first failing step is reported once and ends the sequence.
+    void openFailsAtEachStep_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("open") << "open" << "Cannot open the database";
+        QTest::newRow("tables") << "tables" << "Cannot create the tables";
+        QTest::newRow("indexes") << "indexes" << "Cannot create the indexes";
+    }
+
+    void openFailsAtEachStep()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, message);
+        Launch launch;
+        Common::FileSystem::setUser(QStringLiteral("UCbroken"));
+        breakDatabase(step);
+
+        QString reason;
+        QVERIFY(!DataConnection::open(&reason));
+        QVERIFY2(reason.startsWith(message), qPrintable(reason));
+        const QStringList lines = reportLines();
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].contains(QStringLiteral(" Quenlark/DataConnection open(): ") + message), qPrintable(lines[0]));
+
+        if (step == QLatin1String("tables")) {
+            Data::Database::close();
+            Data::Sqlite::Connection file(Common::FileSystem::database());
+            QCOMPARE(count(file, "SELECT count(*) FROM sqlite_master WHERE type = 'index'"), 0);
+            QCOMPARE(count(file, "SELECT count(*) FROM sqlite_master WHERE type = 'table'"), 0);
+        }
+    }
+
+    void closeReportsNothingWhenClosed()
+    {
+        Launch launch;
+        DataConnection::close();
+        QCOMPARE(reportLines(), QStringList());
+    }
+
+    // A signed-in launch whose database cannot be used asks the user, instead of showing a main
+    // window that looks like an account without subscriptions.
+    void brokenDatabaseAsksToQuitOrSignOut_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("quit") << "Quit";
+        QTest::newRow("sign out") << "Sign Out";
+    }
+
+    void brokenDatabaseAsksToQuitOrSignOut()
+    {
+        QFETCH(QString, button);
+        Launch launch;
+        isUserLoggedIn = true;
+        user = QStringLiteral("UCbroken");
+        Common::FileSystem::setUser(QStringLiteral("UCbroken"));
+        breakDatabase(QStringLiteral("tables"));
+        Common::FileSystem::setUser(QStringLiteral("default"));
+        bool quit = false;
+        Container::resolve<LifeCycle>().quit = [&quit] { quit = true; };
+
+        AlertAnswer answer(button);
+        answer.arm();
+        launch.delegate->applicationDidFinishLaunching();
+        QVERIFY(answer.answered);
+        QVERIFY(answer.information.contains(QStringLiteral("schema version 99")));
+        QCOMPARE(reportLines().size(), 1);
+
+        auto& windows = Container::resolve<Windows>();
+        QVERIFY(!windows.mainWindow);
+        QCOMPARE(Container::resolve<Data::Schema>().channelCount(), 0);
+        if (button == QLatin1String("Quit")) {
+            QVERIFY(quit);
+            QVERIFY(!windows.loginWindow);
+            QCOMPARE(isUserLoggedIn.wrappedValue(), true); // quitting keeps the account
+        } else {
+            QVERIFY(!quit);
+            QCOMPARE(isUserLoggedIn.wrappedValue(), false);
+            QCOMPARE(user.wrappedValue(), QStringLiteral("default"));
+            QCOMPARE(Common::FileSystem::user(), QStringLiteral("default"));
+            QVERIFY(!Data::Database::isOpen());
+            QTRY_VERIFY(windows.loginWindow);
+            QVERIFY(windows.loginWindow->window()->isVisible());
+        }
+    }
+
+    void unsafeStoredUserIsRefused()
+    {
+        Launch launch;
+        isUserLoggedIn = true;
+        user = QStringLiteral("../../elsewhere");
+        Container::resolve<LifeCycle>().quit = [] {};
+        AlertAnswer answer(QStringLiteral("Quit"));
+        answer.arm();
+        launch.delegate->applicationDidFinishLaunching();
+        QVERIFY(answer.answered);
+        QCOMPARE(Common::FileSystem::user(), QStringLiteral("default"));
+        QVERIFY(!Data::Database::isOpen());
+        QCOMPARE(filesUnder(launch.profile.dataFolder()).filter(QStringLiteral(".sqlite")), QStringList());
+    }
+
+    void terminationSequence_data()
+    {
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<bool>("badge");
+        QTest::addColumn<bool>("downloads");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList cancels = {"cancel subscription", "cancel video"};
+        QTest::newRow("signed in, badge, after downloads")
+            << true << true << true << QStringList{"badge settings", "cancel subscription", "cancel video"};
+        QTest::newRow("signed in, no badge, before any download") << true << false << false << QStringList{};
+        QTest::newRow("signed out, badge, after downloads")
+            << false << true << true << QStringList{"badge settings", "cancel subscription", "cancel video"};
+        QTest::newRow("signed out, no badge") << false << false << false << QStringList{};
+    }
+
+    void terminationSequence()
+    {
+        QFETCH(bool, signedIn);
+        QFETCH(bool, badge);
+        QFETCH(bool, downloads);
+        QFETCH(QStringList, expected);
+        Launch launch;
+        QStringList log;
+        NotificationManager::setCenter(std::make_unique<RecordingCenter>(&log));
+        if (signedIn)
+            makeSignedInUser(QStringLiteral("UCuser"), 2);
+        showDockBadge = badge;
+        launch.delegate->applicationDidFinishLaunching();
+        QTest::qWait(20); // the main window's own start-up steps
+        log.clear();
+
+        if (signedIn) {
+            // Metadata of a video that no longer exists: the clean-up drops it.
+            Container::resolve<Data::Repository>().metadata.insert(
+                QList<Data::VideoMetadata>{{QStringLiteral("gone"), QStringLiteral("d"), {}}});
+        }
+        auto& services = Container::resolve<Services>();
+        if (downloads) {
+            services.subscriptionService = std::make_shared<RecordingService>(QStringLiteral("subscription"), &log);
+            services.videoService = std::make_shared<RecordingService>(QStringLiteral("video"), &log);
+        }
+        auto& timer = Container::resolve<ServiceTimer>();
+        timer.restart();
+        QPointer<QTimer> scheduled = timer.timer;
+        QVERIFY(scheduled);
+
+        launch.delegate->applicationWillTerminate();
+        QCOMPARE(log, expected);
+        QVERIFY(!timer.timer);
+        QVERIFY(!scheduled || !scheduled->isActive());
+        QVERIFY(!Data::Database::isOpen());
+
+        // The badge is cleared on the main queue, after the sequence.
+        QCoreApplication::processEvents();
+        QCOMPARE(log, badge ? expected + QStringList{"badge 0"} : expected);
+
+        if (signedIn) {
+            Data::Sqlite::Connection file(Common::FileSystem::database());
+            QCOMPARE(count(file, "SELECT count(*) FROM video_metadata"), 0);
+            QCOMPARE(count(file, "SELECT count(*) FROM videos"), 2);
+        }
+    }
+
+    void measureStartupTimeCountsFromTheLaunch()
+    {
+        Launch launch;
+        QTest::qWait(30);
+        measureStartupTime();
+        QVERIFY(startupTime().has_value());
+        QVERIFY(*startupTime() >= 30);
+        QVERIFY(*startupTime() < 30000);
+    }
+};
+
+QTEST_MAIN(tst_LifeCycle)
+#include "tst_LifeCycle.moc"
