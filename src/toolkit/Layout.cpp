@@ -194,11 +194,12 @@ public:
     // Solves and returns the items (index 0 is the container).
     const QList<Item>& solve(QSet<const Constraint*>& promoted, QSet<QWidget*>& yielding)
     {
+        QSet<QWidget*> collapsed;
         const int rounds = 8;
         for (int round = 0; round < rounds; ++round) {
-            build(promoted, yielding);
+            build(promoted, yielding, collapsed);
             settle();
-            if (_fitting || !squeeze(promoted, yielding))
+            if (_fitting || !squeeze(promoted, yielding, collapsed))
                 break;
         }
         return _items;
@@ -300,7 +301,7 @@ private:
         _relations.append(r);
     }
 
-    void build(const QSet<const Constraint*>& promoted, const QSet<QWidget*>& yielding)
+    void build(const QSet<const Constraint*>& promoted, const QSet<QWidget*>& yielding, const QSet<QWidget*>& collapsed)
     {
         _items.clear();
         _relations.clear();
@@ -328,8 +329,14 @@ private:
                     addConstraint(c, promoted);
                 }
         }
-        for (auto& item : _items)
+        for (int i = 1; i < _items.size(); ++i) {
+            Item& item = _items[i];
             item.yielding = yielding.contains(item.widget);
+            if (collapsed.contains(item.widget)) {
+                item.soft = true;
+                item.set(size, 0);
+            }
+        }
     }
 
     bool propagate()
@@ -412,9 +419,24 @@ private:
     }
 
     // Finds an at-most or at-least relation that does not hold and lets the softer of its views
-    // give way; true when the system must be solved again.
-    bool squeeze(QSet<const Constraint*>& promoted, QSet<QWidget*>& yielding)
+    // give way; a view that gave way all the way down to nothing stays empty and the other view
+    // of its relation gives way too. True when the system must be solved again.
+    bool squeeze(QSet<const Constraint*>& promoted, QSet<QWidget*>& yielding, QSet<QWidget*>& collapsed)
     {
+        for (int i = 1; i < _items.size(); ++i) {
+            const Item& item = _items[i];
+            if (!item.yielding || item.v[size] >= -0.5 || collapsed.contains(item.widget))
+                continue;
+            collapsed.insert(item.widget);
+            for (const auto& r : _relations) {
+                if (!r.promoted || r.relation == Rel::equal)
+                    continue;
+                for (int other : {r.a, r.b})
+                    if ((r.a == i || r.b == i) && other > 0 && other != i && _items[other].soft)
+                        yielding.insert(_items[other].widget);
+            }
+            return true;
+        }
         for (const auto& r : _relations) {
             if (r.relation == Rel::equal || r.promoted)
                 continue;
