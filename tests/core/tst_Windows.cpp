@@ -1,0 +1,442 @@
+#include "CoreFixture.h"
+
+#include "core/LoginWindow.h"
+#include "core/Storyboards.h"
+#include "core/Windows.h"
+#include "edits/ArchiveWindow.h"
+#include "edits/CreateWindow.h"
+#include "edits/MarkWindow.h"
+#include "edits/RenameWindow.h"
+#include "extras/DownloadWindow.h"
+#include "extras/FeedbackWindow.h"
+#include "extras/QRController.h"
+#include "extras/QRWindow.h"
+#include "mainwindow/HeaderController.h"
+#include "mainwindow/MainController.h"
+#include "mainwindow/MainWindow.h"
+#include "player/TabBar.h"
+#include "player/TabItem.h"
+#include "player/TabView.h"
+#include "player/YouTubeController.h"
+#include "settings/SettingsWindow.h"
+#include "toolkit/Layout.h"
+#include "toolkit/ViewController.h"
+
+#include <common/Container.h>
+#include <common/FileSystem.h>
+#include <common/Views.h>
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace quenlark;
+
+namespace {
+
+Windows& registry()
+{
+    return Common::Container::resolve<Windows>();
+}
+
+void show(const QString& name)
+{
+    auto& w = registry();
+    if (name == QLatin1String("Main")) w.showMain();
+    else if (name == QLatin1String("Login")) w.showLogin();
+    else if (name == QLatin1String("Settings")) w.showSettings();
+    else if (name == QLatin1String("Archive")) w.showArchive();
+    else if (name == QLatin1String("Feedback")) w.showFeedback();
+    else if (name == QLatin1String("Mark")) w.showMark();
+    else if (name == QLatin1String("Download")) w.showDownload();
+    else QFAIL("no such window");
+}
+
+WindowController* field(const QString& name)
+{
+    auto& w = registry();
+    if (name == QLatin1String("Main")) return w.mainWindow.get();
+    if (name == QLatin1String("Login")) return w.loginWindow.get();
+    if (name == QLatin1String("Settings")) return w.settingsWindow.get();
+    if (name == QLatin1String("Archive")) return w.archiveWindow.get();
+    if (name == QLatin1String("Feedback")) return w.feedbackWindow.get();
+    if (name == QLatin1String("Mark")) return w.markWindow.get();
+    if (name == QLatin1String("Download")) return w.downloadWindow.get();
+    if (name == QLatin1String("Create")) return w.createWindow.get();
+    if (name == QLatin1String("Rename")) return w.renameWindow.get();
+    if (name == QLatin1String("QR")) return w.qrWindow.get();
+    return nullptr;
+}
+
+int visibleWindows(const QString& identifier)
+{
+    int n = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<Window*>(widget); window && window->isVisible() && window->identifier() == identifier)
+            ++n;
+    return n;
+}
+
+// A controller and a plain view registered inside the window, as the window's own views are.
+struct ViewsInside {
+    QPointer<ViewController> controller;
+    QPointer<QWidget> view;
+
+    explicit ViewsInside(Window* window)
+    {
+        controller = new ViewController(window);
+        controller->view()->setParent(window);
+        view = new QLabel(window);
+        Common::Views::registerObject(view);
+    }
+    bool registered() const
+    {
+        const auto objects = Common::Views::get<QObject>();
+        return objects.contains(controller.data()) || objects.contains(view.data());
+    }
+};
+
+const QStringList showable = {"Main", "Login", "Settings", "Archive", "Feedback", "Mark", "Download"};
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// The main window with a player holding these tabs.
+struct Player {
+    YouTubeController* controller = new YouTubeController;
+    QList<QPointer<TabItem>> items;
+
+    explicit Player(const QList<TabObj>& tabs)
+    {
+        registry().showMain();
+        controller->view()->setParent(registry().mainWindow->window()->contentView());
+        for (const TabObj& tab : tabs) {
+            controller->tabView->activeTabs.objs.append(tab);
+            auto* item = new TabItem;
+            controller->tabView->tabBar->addTab(item);
+            items.append(item);
+        }
+    }
+    ~Player() { delete controller; }
+};
+
+} // namespace
+
+class tst_Windows : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void showLoadsTheWindowUnderItsName_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const QString& name : showable)
+            QTest::newRow(qPrintable(name)) << name;
+    }
+
+    void showLoadsTheWindowUnderItsName()
+    {
+        QFETCH(QString, name);
+        Launch launch;
+        show(name);
+        WindowController* controller = field(name);
+        QVERIFY(controller);
+        QCOMPARE(controller->window()->identifier(), name);
+        QCOMPARE(controller->window()->delegate(), static_cast<WindowDelegate*>(&registry()));
+        QVERIFY(controller->window()->isVisible());
+    }
+
+    // Showing an open window again raises it: a second copy would leave the first untracked.
+    void showingAnOpenWindowRaisesIt_data() { showLoadsTheWindowUnderItsName_data(); }
+
+    void showingAnOpenWindowRaisesIt()
+    {
+        QFETCH(QString, name);
+        Launch launch;
+        show(name);
+        WindowController* first = field(name);
+        ViewsInside inside(first->window());
+        show(name);
+        QCOMPARE(field(name), first);
+        QCOMPARE(visibleWindows(name), 1);
+        QVERIFY(inside.registered());
+    }
+
+    void menuBarFollowsTheShownWindow()
+    {
+        Launch launch;
+        auto& w = registry();
+        w.showLogin();
+        QPointer<QMenuBar> loginBar = w.menu();
+        QCOMPARE(loginBar->objectName(), QStringLiteral("LoginMenu"));
+        QCOMPARE(w.loginWindow->window()->layout()->menuBar(), loginBar.data());
+
+        w.showMain();
+        QCOMPARE(w.menu()->objectName(), QStringLiteral("MainMenu"));
+        QCOMPARE(w.mainWindow->window()->layout()->menuBar(), w.menu());
+        QTRY_VERIFY(!loginBar); // the old bar is gone
+        // Neither show closes the other window.
+        QVERIFY(w.loginWindow && w.loginWindow->window()->isVisible());
+    }
+
+    void missingStoryboardStillInstallsTheMenuBar()
+    {
+        Launch launch;
+        WindowFactory::unregisterAll();
+        auto& w = registry();
+        w.showMain();
+        QVERIFY(!w.mainWindow);
+        QCOMPARE(w.menu()->objectName(), QStringLiteral("MainMenu"));
+        w.showSettings();
+        QVERIFY(!w.settingsWindow);
+        registerStoryboards();
+    }
+
+    void resignKeyClosesOnlyMarkSettingsArchive_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("closes");
+        for (const QString& name : showable)
+            QTest::newRow(qPrintable(name)) << name
+                                            << QStringList{"Mark", "Settings", "Archive"}.contains(name);
+    }
+
+    void resignKeyClosesOnlyMarkSettingsArchive()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, closes);
+        Launch launch;
+        show(name);
+        Window* window = field(name)->window();
+        ViewsInside inside(window);
+        registry().windowDidResignKey(window);
+        QCOMPARE(field(name) == nullptr, closes);
+        QCOMPARE(inside.registered(), !closes);
+    }
+
+    void closeForgetsTheWindowAndItsViews_data() { showLoadsTheWindowUnderItsName_data(); }
+
+    void closeForgetsTheWindowAndItsViews()
+    {
+        QFETCH(QString, name);
+        Launch launch;
+        show(name);
+        ViewsInside inside(field(name)->window());
+        ViewController outside; // registered, in no window
+        outside.view();
+        QVERIFY(inside.registered());
+
+        field(name)->window()->close();
+        QVERIFY(!field(name));
+        QVERIFY(!inside.registered());
+        QVERIFY(Common::Views::get<ViewController>().contains(&outside));
+    }
+
+    void foreignWindowsChangeNothing_data()
+    {
+        QTest::addColumn<QString>("identifier");
+        QTest::newRow("none") << QString();
+        QTest::newRow("unknown") << "Other";
+        QTest::newRow("untracked settings") << "Settings";
+    }
+
+    void foreignWindowsChangeNothing()
+    {
+        QFETCH(QString, identifier);
+        Launch launch;
+        auto& w = registry();
+        w.showSettings();
+        ViewsInside tracked(w.settingsWindow->window());
+        Window foreign;
+        foreign.setIdentifier(identifier);
+        foreign.setDelegate(&w);
+        foreign.show();
+        ViewsInside inside(&foreign);
+
+        foreign.close();
+        QVERIFY(w.settingsWindow);
+        QVERIFY(tracked.registered());
+        QVERIFY(inside.registered());
+    }
+
+    // Create and Rename are loaded by the edit actions and run modally; closing ends the loop.
+    void modalDialogsEndTheirLoopOnClose_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Create") << "Create";
+        QTest::newRow("Rename") << "Rename";
+    }
+
+    void modalDialogsEndTheirLoopOnClose()
+    {
+        QFETCH(QString, name);
+        Launch launch;
+        auto& w = registry();
+        Window* window = nullptr;
+        if (name == QLatin1String("Create")) {
+            w.createWindow = std::dynamic_pointer_cast<CreateWindow>(w.loadWindow(name));
+            window = w.createWindow->window();
+        } else {
+            w.renameWindow = std::dynamic_pointer_cast<RenameWindow>(w.loadWindow(name));
+            window = w.renameWindow->window();
+        }
+        window->setIdentifier(name);
+        window->setDelegate(&w);
+        ViewsInside inside(window);
+        QTimer::singleShot(0, window, [window] { window->close(); });
+        window->runModal();
+        QVERIFY(!field(name));
+        QVERIFY(!inside.registered());
+        QVERIFY(!Window::isRunningModal());
+    }
+
+    void qrRunsModallyWithTheImageOfTheText()
+    {
+        Launch launch;
+        auto& w = registry();
+        QString encoded;
+        bool wasModal = false;
+        QTimer::singleShot(0, [&] {
+            wasModal = Window::isRunningModal();
+            auto* qr = dynamic_cast<QRController*>(w.qrWindow->window()->contentViewController());
+            encoded = qr->imageView->pixmap().toImage().text(QStringLiteral("QR"));
+            qr->closeButton->click();
+        });
+        w.showQR(QStringLiteral("https://example.org/channel/UCx"));
+        QVERIFY(wasModal);
+        QCOMPARE(encoded, QStringLiteral("https://example.org/channel/UCx"));
+        QVERIFY(!w.qrWindow);
+        QVERIFY(!Window::isRunningModal());
+    }
+
+    void fullScreenCollapsesTheHeader()
+    {
+        Launch launch;
+        auto& w = registry();
+        w.showMain();
+        w.showSettings();
+        auto* main = Common::Views::resolve<MainController>();
+        QVERIFY(main);
+        Constraint* height = constraint(main->headerController->view(), ConstraintKind::height);
+        QVERIFY(height);
+        QCOMPARE(height->constant(), 29.0);
+
+        w.windowWillEnterFullScreen(w.settingsWindow->window());
+        QCOMPARE(height->constant(), 29.0);
+        w.windowWillEnterFullScreen(w.mainWindow->window());
+        QCOMPARE(height->constant(), 0.0);
+        w.windowWillExitFullScreen(w.settingsWindow->window());
+        QCOMPARE(height->constant(), 0.0);
+        w.windowWillExitFullScreen(w.mainWindow->window());
+        QCOMPARE(height->constant(), 29.0);
+
+        // Through the window's own state changes.
+        w.mainWindow->window()->showFullScreen();
+        QTRY_COMPARE(height->constant(), 0.0);
+        w.mainWindow->window()->showNormal();
+        QTRY_COMPARE(height->constant(), 29.0);
+    }
+
+    void fullScreenWithoutMainControllerDoesNothing()
+    {
+        Launch launch;
+        auto& w = registry();
+        w.showMain();
+        Common::Views::clear();
+        w.windowWillEnterFullScreen(w.mainWindow->window()); // nothing to find, nothing to crash
+        QVERIFY(w.mainWindow);
+    }
+
+    void mainCloseSavesTheTabsBeforeClosingThem()
+    {
+        Launch launch;
+        auto& w = registry();
+        const QList<TabObj> tabs = {{"v1", "UC1", "First \"one\""}, {"v2", "UC2", "Second"}};
+        Player player(tabs);
+        w.showSettings();
+        w.showArchive();
+        w.showFeedback();
+        QVERIFY(Common::Views::resolve<YouTubeController>());
+
+        w.mainWindow->window()->close();
+
+        const QJsonArray saved = QJsonDocument::fromJson(readFile(Common::FileSystem::tabs())).array();
+        QCOMPARE(saved.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(saved[i].toObject().keys(), (QStringList{"channelId", "title", "videoId"}));
+            QCOMPARE(TabObj::fromJson(saved[i].toObject()), std::optional(tabs[i]));
+        }
+        // Then the tabs were closed, and the player left the registry with the window.
+        QVERIFY(player.controller->tabView->activeTabs.objs.isEmpty());
+        QCOMPARE(player.controller->tabView->closedTabs.size(), 2);
+        QVERIFY(Common::Views::get<TabItem>().isEmpty());
+        QVERIFY(!Common::Views::resolve<YouTubeController>());
+        QVERIFY(!w.mainWindow);
+        QVERIFY(!w.settingsWindow && !w.archiveWindow && !w.feedbackWindow);
+    }
+
+    void mainCloseWithoutTabs_data()
+    {
+        QTest::addColumn<bool>("player");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("no tabs") << true << QByteArray("[]");
+        QTest::newRow("no player") << false << QByteArray("earlier session");
+    }
+
+    void mainCloseWithoutTabs()
+    {
+        QFETCH(bool, player);
+        QFETCH(QByteArray, expected);
+        Launch launch;
+        auto& w = registry();
+        QDir().mkpath(Common::FileSystem::userFolder());
+        QFile earlier(Common::FileSystem::tabs());
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier session");
+        earlier.close();
+        std::optional<Player> pane;
+        if (player)
+            pane.emplace(QList<TabObj>{});
+        else
+            w.showMain();
+
+        w.mainWindow->window()->close();
+        QCOMPARE(readFile(Common::FileSystem::tabs()), expected);
+        QVERIFY(!w.mainWindow);
+    }
+
+    void tabsWriteFailureIsReportedAndTheCloseGoesOn()
+    {
+        Launch launch;
+        auto& w = registry();
+        QDir().mkpath(Common::FileSystem::tabs()); // a folder where the file goes
+        Player player({{"v1", "UC1", "First"}});
+
+        w.mainWindow->window()->close();
+        const QStringList lines = reportLines();
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].contains(QStringLiteral(" Quenlark/ActiveTabs save(): ")), qPrintable(lines[0]));
+        QVERIFY(player.controller->tabView->activeTabs.objs.isEmpty());
+        QVERIFY(!w.mainWindow);
+        QVERIFY(QFileInfo(Common::FileSystem::tabs()).isDir());
+    }
+
+    void removeViewsWithoutWindowDoesNothing()
+    {
+        Launch launch;
+        ViewController controller;
+        controller.view();
+        registry().removeViews(nullptr);
+        MarkWindow unloaded;
+        registry().removeViews(&unloaded);
+        QVERIFY(Common::Views::get<ViewController>().contains(&controller));
+    }
+};
+
+QTEST_MAIN(tst_Windows)
+#include "tst_Windows.moc"
