@@ -82,7 +82,9 @@ void Window::center()
 void Window::makeKeyAndOrderFront()
 {
     show();
-    raise();
+    // The headless platform used by the tests has no stacking order.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        raise();
     activateWindow();
 }
 

@@ -1,0 +1,282 @@
+#include <QtTest>
+
+#include "support/TempProfile.h"
+#include "toolkit/Appearance.h"
+#include "toolkit/AppearanceChangeable.h"
+#include "toolkit/ViewController.h"
+#include "toolkit/Window.h"
+#include "toolkit/WindowController.h"
+#include "toolkit/WindowFactory.h"
+
+#include <common/Views.h>
+
+#include <QApplication>
+
+using namespace quenlark;
+
+namespace {
+
+class CountingController : public ViewController {
+    Q_OBJECT
+public:
+    int appearanceChanges = 0;
+    bool foundItselfAtLoad = false;
+    QStringList hooks;
+    void appearanceChanged() override { ++appearanceChanges; }
+
+protected:
+    void viewDidLoad() override
+    {
+        ViewController::viewDidLoad();
+        foundItselfAtLoad = Common::Views::resolve<CountingController>() == this;
+    }
+    void viewWillAppear() override { hooks << "willAppear"; }
+    void viewDidAppear() override { hooks << "didAppear"; }
+    void viewWillDisappear() override { hooks << "willDisappear"; }
+    void viewDidDisappear() override { hooks << "didDisappear"; }
+};
+
+// A controller that keeps the base's empty appearance hook.
+class PlainController : public ViewController {
+    Q_OBJECT
+};
+
+// A registered view that is not a controller, like a tab of the tab strip.
+class ChangeableView : public QWidget, public AppearanceChangeable {
+    Q_OBJECT
+public:
+    int appearanceChanges = 0;
+    std::function<void()> onChange;
+    void appearanceChanged() override
+    {
+        ++appearanceChanges;
+        if (onChange)
+            onChange();
+    }
+};
+
+class TestWindowController : public WindowController {
+    Q_OBJECT
+public:
+    int loads = 0;
+    bool hadContentAtLoad = false;
+
+protected:
+    void windowDidLoad() override
+    {
+        ++loads;
+        hadContentAtLoad = qobject_cast<CountingController*>(window()->contentViewController()) != nullptr;
+        window()->setContentSize(QSize(320, 200));
+    }
+};
+
+class RecordingDelegate : public WindowDelegate {
+public:
+    QStringList calls;
+    void windowDidResignKey(Window* w) override { calls << "resignKey:" + w->identifier(); }
+    void windowWillClose(Window* w) override { calls << "close:" + w->identifier(); }
+    void windowWillEnterFullScreen(Window* w) override { calls << "enterFullScreen:" + w->identifier(); }
+    void windowWillExitFullScreen(Window* w) override { calls << "exitFullScreen:" + w->identifier(); }
+};
+
+} // namespace
+
+class tst_Controllers : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { AppearanceService::shared().setMode(AppearanceMode::light); }
+
+    void controllerIsFindableOnlyOnceItsViewLoaded()
+    {
+        TempProfile profile;
+        CountingController controller;
+        QVERIFY(!controller.isViewLoaded());
+        QCOMPARE(Common::Views::resolve<CountingController>(), nullptr);
+        AppearanceChangeable::notifyAll();
+        QCOMPARE(controller.appearanceChanges, 0);
+
+        QWidget* view = controller.view();
+        QVERIFY(view);
+        QCOMPARE(controller.view(), view);
+        QVERIFY(view->children().isEmpty() || view->findChildren<QWidget*>().isEmpty());
+        QCOMPARE(Common::Views::resolve<CountingController>(), &controller);
+        QVERIFY(controller.foundItselfAtLoad);
+        // Set-up colours come from the subclass at load; the hook is not called then.
+        QCOMPARE(controller.appearanceChanges, 0);
+    }
+
+    void appearanceChangesReachEveryRegisteredConformer()
+    {
+        TempProfile profile;
+        auto& appearance = AppearanceService::shared();
+        appearance.setMode(AppearanceMode::light);
+        const auto dispatch = connect(&appearance, &AppearanceService::changed, this, &AppearanceChangeable::notifyAll);
+
+        CountingController loaded, unloaded, secondWindow;
+        loaded.view();
+        secondWindow.view();
+        PlainController plain;
+        plain.view();
+        ChangeableView tab;
+        Common::Views::registerObject(&tab);
+        auto* doomed = new ChangeableView;
+        Common::Views::registerObject(doomed);
+        // A recolouring that deletes another registered object must not reach a dead one.
+        tab.onChange = [&doomed] {
+            delete doomed;
+            doomed = nullptr;
+        };
+        TestWindowController windowController;
+        windowController.window();
+
+        QSignalSpy changed(&appearance, &AppearanceService::changed);
+        appearance.setMode(AppearanceMode::dark);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(loaded.appearanceChanges, 1);
+        QCOMPARE(secondWindow.appearanceChanges, 1);
+        QCOMPARE(unloaded.appearanceChanges, 0);
+        QCOMPARE(tab.appearanceChanges, 1);
+        QVERIFY(!doomed);
+
+        // Same effective appearance: no signal, nobody recolours.
+        appearance.setSystemDark(true);
+        appearance.setMode(AppearanceMode::system);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(loaded.appearanceChanges, 1);
+        // Following the desktop: its switch is a change.
+        appearance.setSystemDark(false);
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(loaded.appearanceChanges, 2);
+        QVERIFY(!appearance.isDark());
+        disconnect(dispatch);
+    }
+
+    void effectiveAppearanceAndPalette_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("desktopDark");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("dark wins over a light desktop") << int(AppearanceMode::dark) << false << true;
+        QTest::newRow("light wins over a dark desktop") << int(AppearanceMode::light) << true << false;
+        QTest::newRow("system follows a dark desktop") << int(AppearanceMode::system) << true << true;
+        QTest::newRow("system follows a light desktop") << int(AppearanceMode::system) << false << false;
+    }
+
+    void effectiveAppearanceAndPalette()
+    {
+        TempProfile profile;
+        QFETCH(int, mode);
+        QFETCH(bool, desktopDark);
+        QFETCH(bool, dark);
+        auto& appearance = AppearanceService::shared();
+        appearance.setSystemDark(desktopDark);
+        appearance.setMode(AppearanceMode(mode));
+        QCOMPARE(appearance.isDark(), dark);
+        // The standard widgets follow through the application palette.
+        const bool paletteDark = QApplication::palette().color(QPalette::Window).lightness() < 128;
+        QCOMPARE(paletteDark, dark);
+    }
+
+    void appearHooksFollowShowAndHide()
+    {
+        TempProfile profile;
+        Window window;
+        auto* controller = new CountingController;
+        window.setContentViewController(controller);
+        QCOMPARE(window.contentViewController(), controller);
+        QCOMPARE(window.contentView(), controller->view());
+        QCOMPARE(controller->viewWindow(), &window);
+        window.resize(200, 100);
+        window.show();
+        QCOMPARE(controller->hooks, QStringList{"willAppear"});
+        QTRY_COMPARE(controller->hooks, (QStringList{"willAppear", "didAppear"}));
+        window.hide();
+        QCOMPARE(controller->hooks, (QStringList{"willAppear", "didAppear", "willDisappear", "didDisappear"}));
+        // Shown and hidden before the event loop runs: no late didAppear.
+        controller->hooks.clear();
+        window.show();
+        window.hide();
+        QTest::qWait(20);
+        QCOMPARE(controller->hooks, (QStringList{"willAppear", "willDisappear", "didDisappear"}));
+    }
+
+    void factoryMakesLoadedControllersByName()
+    {
+        TempProfile profile;
+        WindowFactory::registerWindow<TestWindowController, CountingController>("TestWindow", "TestWindow");
+        QVERIFY(WindowFactory::isRegistered("TestWindow", "TestWindow"));
+        QCOMPARE(WindowFactory::instantiate("TestWindow", "Other"), nullptr);
+        QCOMPARE(WindowFactory::instantiate("Missing", "Missing"), nullptr);
+
+        auto made = WindowFactory::instantiate("TestWindow", "TestWindow");
+        auto controller = std::dynamic_pointer_cast<TestWindowController>(made);
+        QVERIFY(controller);
+        QVERIFY(controller->isWindowLoaded());
+        QCOMPARE(controller->loads, 1);
+        QVERIFY(controller->hadContentAtLoad);
+        QCOMPARE(controller->window()->size(), QSize(320, 200));
+        controller->window();
+        QCOMPARE(controller->loads, 1);
+        // A window controller is not a registered view and gets no appearance hook.
+        QCOMPARE(Common::Views::resolve<WindowController>(), nullptr);
+        QVERIFY(!dynamic_cast<AppearanceChangeable*>(controller.get()));
+
+        // Releasing the controller takes its window along.
+        QPointer<Window> window = controller->window();
+        controller.reset();
+        made.reset();
+        QTRY_VERIFY(window.isNull());
+        WindowFactory::unregisterAll();
+    }
+
+    void windowTellsItsDelegate()
+    {
+        TempProfile profile;
+        RecordingDelegate delegate;
+        Window first, second;
+        first.setIdentifier("Mark");
+        second.setIdentifier("Main");
+        first.setDelegate(&delegate);
+        second.setDelegate(&delegate);
+        first.makeKeyAndOrderFront();
+        second.makeKeyAndOrderFront();
+        // The headless platform does not move the keyboard between windows by itself.
+        QApplication::setActiveWindow(&first);
+        QVERIFY(first.isKeyWindow());
+        QApplication::setActiveWindow(&second);
+        QVERIFY(!first.isKeyWindow());
+        QCOMPARE(delegate.calls, QStringList{"resignKey:Mark"});
+
+        delegate.calls.clear();
+        second.showFullScreen();
+        QTRY_VERIFY(delegate.calls.contains("enterFullScreen:Main"));
+        second.showNormal();
+        QTRY_VERIFY(delegate.calls.contains("exitFullScreen:Main"));
+
+        delegate.calls.clear();
+        first.close();
+        QCOMPARE(delegate.calls, QStringList{"close:Mark"});
+    }
+
+    void modalLoopEndsOnStopOrWhenTheWindowGoes()
+    {
+        TempProfile profile;
+        Window window;
+        QTimer::singleShot(20, [&window] {
+            QVERIFY(Window::isRunningModal());
+            QCOMPARE(window.windowModality(), Qt::ApplicationModal);
+            Window::stopModal(7);
+        });
+        QCOMPARE(window.runModal(), 7);
+        QVERIFY(!Window::isRunningModal());
+
+        auto* doomed = new Window;
+        QTimer::singleShot(20, doomed, [doomed] { delete doomed; });
+        QCOMPARE(doomed->runModal(), 0);
+        QVERIFY(!Window::isRunningModal());
+    }
+};
+
+QTEST_MAIN(tst_Controllers)
+#include "tst_Controllers.moc"
