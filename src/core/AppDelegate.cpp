@@ -15,9 +15,9 @@
 #include <data/Repository.h>
 #include <data/Schema.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QTimer>
-#include <QWindow>
+#include <QWidget>
 
 namespace quenlark {
 
@@ -57,7 +57,7 @@ void AppDelegate::open(const QList<QUrl>& urls)
     Common::Container::resolve<Authentication>().proceed(urls.first());
 }
 
-void AppDelegate::install(QGuiApplication& application)
+void AppDelegate::install(QApplication& application)
 {
     // Qt's own quit-on-last-window posts its quit and would also end a sign-out, which closes
     // the main window just before it shows the sign-in window.
@@ -73,8 +73,8 @@ void AppDelegate::lastWindowClosed()
         return;
     // Decided once the current work is done, when no window has been opened in its place.
     QTimer::singleShot(0, this, [] {
-        for (QWindow* window : QGuiApplication::topLevelWindows())
-            if (window->isVisible())
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isWindow() && widget->isVisible())
                 return;
         QCoreApplication::quit();
     });

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QUrl>
 
-class QGuiApplication;
+class QApplication;
 
 namespace quenlark {
 
@@ -25,7 +25,7 @@ public:
 
     // Makes this the delegate of `application`: launching finishes when its event loop starts,
     // termination runs when it is about to quit, and closing the last window ends it.
-    void install(QGuiApplication& application);
+    void install(QApplication& application);
 
 private:
     void lastWindowClosed();

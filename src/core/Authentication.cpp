@@ -1,5 +1,6 @@
 #include "core/Authentication.h"
 #include "core/DataConnection.h"
+#include "core/LoginWindow.h"
 #include "core/ServiceTimer.h"
 #include "core/Services.h"
 #include "core/Settings.h"

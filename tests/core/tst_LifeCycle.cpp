@@ -400,6 +400,48 @@ private Q_SLOTS:
         }
     }
 
+    // The whole run through the application's event loop: launching finishes when the loop
+    // starts, closing the last window ends it, and termination runs on the way out.
+    void closingTheLastWindowEndsTheApplication()
+    {
+        Launch launch;
+        QStringList log;
+        NotificationManager::setCenter(std::make_unique<RecordingCenter>(&log));
+        showDockBadge = true;
+        bool timedOut = false;
+        QTimer::singleShot(5000, qApp, [&timedOut] { timedOut = true; QCoreApplication::quit(); });
+        QTimer::singleShot(50, qApp, [] { Container::resolve<Windows>().loginWindow->window()->close(); });
+
+        launch.delegate->install(*qApp);
+        QApplication::exec();
+        QVERIFY(!timedOut);
+        QVERIFY(!Container::resolve<Windows>().loginWindow);
+        QVERIFY(log.contains(QStringLiteral("badge settings"))); // the termination sequence ran
+    }
+
+    // Signing out closes the main window and shows the sign-in window in one go: that is no
+    // last window closing.
+    void signOutDoesNotEndTheApplication()
+    {
+        Launch launch;
+        makeSignedInUser(QStringLiteral("UCuser"), 1);
+        bool running = false;
+        bool signedOut = false;
+        QTimer::singleShot(50, qApp, [] { Container::resolve<Authentication>().logout(); });
+        QTimer::singleShot(300, qApp, [&] {
+            running = true;
+            auto& windows = Container::resolve<Windows>();
+            signedOut = !windows.mainWindow && windows.loginWindow && windows.loginWindow->window()->isVisible()
+                        && !Data::Database::isOpen();
+            QCoreApplication::quit();
+        });
+
+        launch.delegate->install(*qApp);
+        QApplication::exec();
+        QVERIFY(running);
+        QVERIFY(signedOut);
+    }
+
     void measureStartupTimeCountsFromTheLaunch()
     {
         Launch launch;
