@@ -310,7 +310,7 @@ void PlainTableView::registerCell(const QString& identifier, CellFactory factory
     _factories.insert(identifier, std::move(factory));
 }
 
-TableCellView* PlainTableView::makeView(const QString& identifier, QObject*)
+TableCellView* PlainTableView::makeView(const QString& identifier, const void*)
 {
     auto pool = _cellPool.find(identifier);
     TableCellView* cell = nullptr;
@@ -928,6 +928,10 @@ void PlainTableView::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || !_pressed)
         return;
     _pressed = false;
+    if (_doublePending) {
+        _doublePending = false; // the double click has had its action
+        return;
+    }
     QPointer<PlainTableView> self(this);
     if (_pressOnSelected) {
         _pressOnSelected = false;
@@ -936,17 +940,13 @@ void PlainTableView::mouseReleaseEvent(QMouseEvent* event)
             return;
     }
     _eventRow = _pressRow;
-    if (_doublePending) {
-        _doublePending = false;
-        if (_doubleAction)
-            _doubleAction();
-    } else if (_action) {
+    if (_action)
         _action();
-    }
     if (self)
         _eventRow = -1;
 }
 
+// Some platforms follow the double click with a release, some do not: its action is sent here.
 void PlainTableView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
@@ -962,7 +962,16 @@ void PlainTableView::mouseDoubleClickEvent(QMouseEvent* event)
     _dragTried = true;
     _pressOnSelected = false;
     _doublePending = true;
+    QPointer<PlainTableView> self(this);
+    if (row < 0 || !_selection.contains(row))
+        selectFromClick(row, event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier), false);
+    if (!self)
+        return;
     _eventRow = row;
+    if (_doubleAction)
+        _doubleAction();
+    if (self)
+        _eventRow = -1;
 }
 
 void PlainTableView::contextMenuEvent(QContextMenuEvent* event)
@@ -1089,6 +1098,17 @@ void PlainTableView::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->ignore();
+    switch (event->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+        return; // a modifier alone is no command
+    default:
+        break;
+    }
     Q_EMIT keyDown(event);
 }
 

@@ -66,7 +66,7 @@ public:
     void registerCell(const QString& identifier, CellFactory factory);
     // A cell for the identifier: a recycled one (after its prepareForReuse()) or a new one;
     // nullptr when nothing is registered under it. The owner argument is not used.
-    TableCellView* makeView(const QString& identifier, QObject* owner = nullptr);
+    TableCellView* makeView(const QString& identifier, const void* owner = nullptr);
     // The cell of a row; with makeIfNecessary a row out of view gets one too (until the next
     // layout pass). Column 0 is the only column.
     TableCellView* viewAtColumn(int column, int row, bool makeIfNecessary);
