@@ -28,6 +28,7 @@ std::optional<qint64> startupTime()
 void detail::recordLaunchTime()
 {
     launched = LaunchClock::now();
+    measured.reset();
 }
 
 } // namespace quenlark

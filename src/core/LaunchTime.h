@@ -13,7 +13,7 @@ std::optional<LaunchClock::time_point> launchTime();
 
 // Whole milliseconds from the launch to now, kept in memory only; nothing without a launch time.
 void measureStartupTime();
-// The figure of the latest measurement, if any.
+// The figure of the latest measurement since the launch, if any.
 std::optional<qint64> startupTime();
 
 namespace detail {
