@@ -4,6 +4,7 @@
 // questions are counted.
 
 #include "toolkit/lists/OutlineViewDataSource.h"
+#include "toolkit/lists/Pasteboard.h"
 #include "toolkit/lists/PlainOutlineView.h"
 #include "toolkit/lists/PlainTableView.h"
 #include "toolkit/lists/TableCellView.h"
@@ -159,5 +160,57 @@ inline QStringList selectedIds(const PlainOutlineView& outline)
         ids.append(Tree::idOf(outline.itemAtRow(row)));
     return ids;
 }
+
+inline const QString nodeType = QStringLiteral("app.test.node");
+
+// A data source that drops like the tree controllers: a drop between rows lands on the row
+// below the gap when the parent has one there; outside any item no feedback is drawn.
+class DropTree : public Tree {
+public:
+    OutlineItem acceptedItem{QStringLiteral("<none>")};
+    int acceptedIndex = -9;
+    QStringList droppedIds;
+    QStringList written;
+    QList<OutlineItem> draggedItems;
+    bool refuse = false;
+
+    std::optional<PasteboardItem> pasteboardWriterForItem(PlainOutlineView*, const OutlineItem& item) override
+    {
+        written.append(idOf(item));
+        PasteboardItem pasteboard;
+        pasteboard.setString(idOf(item), nodeType);
+        return pasteboard;
+    }
+    void draggingSessionWillBegin(PlainOutlineView*, DraggingSession& session, QPoint, const QList<OutlineItem>& items) override
+    {
+        session.draggingFormation = DraggingFormation::List;
+        draggedItems = items;
+    }
+    DragOperation validateDrop(PlainOutlineView* outline, const DraggingInfo&, const OutlineItem& item, int index) override
+    {
+        if (refuse)
+            return DragOperation::None;
+        if (item.is<QString>()) {
+            outline->setDraggingDestinationFeedbackStyle(PlainOutlineView::DraggingDestinationFeedbackStyle::Regular);
+            if (index != PlainOutlineView::dropOnItemIndex) {
+                const OutlineItem child = outline->child(index, item);
+                if (!child.isNull())
+                    outline->setDropItem(child, PlainOutlineView::dropOnItemIndex);
+            }
+        } else {
+            outline->setDraggingDestinationFeedbackStyle(PlainOutlineView::DraggingDestinationFeedbackStyle::None);
+        }
+        return DragOperation::Move;
+    }
+    bool acceptDrop(PlainOutlineView*, const DraggingInfo& info, const OutlineItem& item, int index) override
+    {
+        acceptedItem = item;
+        acceptedIndex = index;
+        droppedIds.clear();
+        for (const PasteboardItem& pasteboard : info.pasteboardItems())
+            droppedIds.append(pasteboard.stringForType(nodeType).value_or(QString()));
+        return true;
+    }
+};
 
 } // namespace lists_test

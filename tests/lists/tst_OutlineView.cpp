@@ -13,63 +13,11 @@ using namespace lists_test;
 
 namespace {
 
-const QString nodeType = QStringLiteral("app.test.node");
-
 // The tree of most cases: a (a1 (a1x), a2), b (b1), c.
 void fillTree(Tree& tree)
 {
     tree.children = {{"", {"a", "b", "c"}}, {"a", {"a1", "a2"}}, {"a1", {"a1x"}}, {"b", {"b1"}}};
 }
-
-// A data source that drops like the tree controllers: a drop between rows lands on the row
-// below the gap when the parent has one there; outside any item no feedback is drawn.
-class DropTree : public Tree {
-public:
-    OutlineItem acceptedItem{QStringLiteral("<none>")};
-    int acceptedIndex = -9;
-    QStringList droppedIds;
-    QStringList written;
-    QList<OutlineItem> draggedItems;
-    bool refuse = false;
-
-    std::optional<PasteboardItem> pasteboardWriterForItem(PlainOutlineView*, const OutlineItem& item) override
-    {
-        written.append(idOf(item));
-        PasteboardItem pasteboard;
-        pasteboard.setString(idOf(item), nodeType);
-        return pasteboard;
-    }
-    void draggingSessionWillBegin(PlainOutlineView*, DraggingSession& session, QPoint, const QList<OutlineItem>& items) override
-    {
-        session.draggingFormation = DraggingFormation::List;
-        draggedItems = items;
-    }
-    DragOperation validateDrop(PlainOutlineView* outline, const DraggingInfo&, const OutlineItem& item, int index) override
-    {
-        if (refuse)
-            return DragOperation::None;
-        if (item.is<QString>()) {
-            outline->setDraggingDestinationFeedbackStyle(PlainOutlineView::DraggingDestinationFeedbackStyle::Regular);
-            if (index != PlainOutlineView::dropOnItemIndex) {
-                const OutlineItem child = outline->child(index, item);
-                if (!child.isNull())
-                    outline->setDropItem(child, PlainOutlineView::dropOnItemIndex);
-            }
-        } else {
-            outline->setDraggingDestinationFeedbackStyle(PlainOutlineView::DraggingDestinationFeedbackStyle::None);
-        }
-        return DragOperation::Move;
-    }
-    bool acceptDrop(PlainOutlineView*, const DraggingInfo& info, const OutlineItem& item, int index) override
-    {
-        acceptedItem = item;
-        acceptedIndex = index;
-        droppedIds.clear();
-        for (const PasteboardItem& pasteboard : info.pasteboardItems())
-            droppedIds.append(pasteboard.stringForType(nodeType).value_or(QString()));
-        return true;
-    }
-};
 
 template <class Source = Tree>
 struct ShownOutline {
