@@ -11,6 +11,8 @@ class ServiceTimer {
 public:
     static constexpr int interval = 900; // seconds
 
+    ~ServiceTimer() { invalidate(); }
+
     QPointer<QTimer> timer;
 
     // (Re)schedules the periodic timer when "downloadPeriodically" is on.
