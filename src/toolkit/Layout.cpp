@@ -264,7 +264,8 @@ private:
             return;
         Relation r{};
         r.relation = c->relation();
-        r.promoted = promoted.contains(c) || (_fitting && r.relation != Rel::equal);
+        // For the fitting size an at-most or at-least relation between views is taken as tight.
+        r.promoted = promoted.contains(c) || (_fitting && r.relation != Rel::equal && second);
         r.source = c;
         r.m = c->multiplier();
         r.c = c->constant();
