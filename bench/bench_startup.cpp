@@ -13,6 +13,7 @@
 #include <common/Store.h>
 #include <common/Views.h>
 #include <data/Database.h>
+#include <data/Schema.h>
 
 #include <QApplication>
 #include <QDir>
@@ -26,6 +27,8 @@
 namespace {
 
 std::vector<double> samples;
+int expectedUnwatched = 0;
+bool complete = true;
 
 // One launch in this process: a fresh registry, the delegate, the launch sequence, then the
 // event loop until the main window has measured its start-up.
@@ -40,6 +43,10 @@ double launchOnce()
     while (!quenlark::startupTime() && guard.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const double figure = quenlark::startupTime() ? double(*quenlark::startupTime()) : -1;
+    // Only a launch that built the whole tree and showed the main window counts.
+    auto& windows = Common::Container::resolve<quenlark::Windows>();
+    if (!windows.mainWindow || Common::Container::resolve<Data::Schema>().videoCount() != expectedUnwatched)
+        complete = false;
 
     Data::Database::close();
     delegate.reset();
@@ -79,6 +86,7 @@ int main(int argc, char** argv)
     const GeneratedData data = generateDatabase(Common::FileSystem::database());
     Data::Database::close();
     Common::FileSystem::setUser(QStringLiteral("default"));
+    expectedUnwatched = data.unwatched;
     printf("generated %d videos (%d unwatched) in %lld ms\n", data.videos, data.unwatched, generation.elapsed());
     quenlark::isUserLoggedIn = true;
     quenlark::user = QStringLiteral("UCbench");
@@ -90,8 +98,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    if (samples.empty() || *std::min_element(samples.begin(), samples.end()) < 0) {
-        fprintf(stderr, "bench_startup: the main window never measured its start-up\n");
+    if (!complete || samples.empty() || *std::min_element(samples.begin(), samples.end()) < 0) {
+        fprintf(stderr, "bench_startup: a launch did not build the tree and show the main window\n");
         return 1;
     }
     std::sort(samples.begin(), samples.end());
