@@ -1065,13 +1065,13 @@ void PlainOutlineView::dragMoveEvent(QDragMoveEvent* event)
     const DropTarget target = validate(event);
     if (!self)
         return;
-    autoScroll(event->position().toPoint());
     if (target.operation == DragOperation::None) {
         clearDropFeedback();
         autoScroll(event->position().toPoint());
         event->ignore();
         return;
     }
+    autoScroll(event->position().toPoint());
     showDropFeedback(target);
     Entry* entry = target.childIndex == dropOnItemIndex ? findEntry(target.item) : nullptr;
     if (entry && entry != _root.get() && entry->expandable && !entry->expanded) {
