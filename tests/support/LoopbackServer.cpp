@@ -1,6 +1,7 @@
 #include "LoopbackServer.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace {
 QByteArray reason(int status)
@@ -140,6 +141,12 @@ void LoopbackServer::respond(QTcpSocket* socket, const Response& response)
 {
     if (response.hang)
         return;
+    if (response.delay > 0) {
+        Response later = response;
+        later.delay = 0;
+        QTimer::singleShot(response.delay, socket, [this, socket, later] { respond(socket, later); });
+        return;
+    }
     QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reason(response.status) + "\r\n";
     for (const auto& h : response.headers)
         out += h.first + ": " + h.second + "\r\n";

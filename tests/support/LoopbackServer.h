@@ -33,6 +33,7 @@ public:
         QList<QPair<QByteArray, QByteArray>> headers;
         bool sendLength = true; // false: no Content-Length, the body ends when the connection does
         bool hang = false;      // never answer (timeouts)
+        int delay = 0;          // milliseconds before the answer goes out (latency)
 
         static Response ok(QByteArray body, QByteArray contentType = "application/octet-stream");
         static Response json(QByteArray body);

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <data/Records.h>
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+
+namespace Services {
+
+// What every service needs to reach YouTube. The endpoints are read from the settings when the
+// configuration is made.
+struct ServiceConfig {
+    explicit ServiceConfig(QString token);
+
+    QString token;
+    // Called once at most per run, off the network thread, when YouTube answers 401: returns a
+    // fresh access token or throws. Without it a 401 ends the run.
+    std::function<QString()> refreshToken;
+    QUrl apiEndpoint;
+    QUrl feedEndpoint;
+};
+
+// One subscription run: the access token and every stored channel, archived ones included.
+struct SubscriptionConfig : ServiceConfig {
+    SubscriptionConfig(QString token, QList<Data::Channel> channels);
+
+    QList<Data::Channel> channels;
+    // When the run was configured (seconds since 1970, UTC); handed back to
+    // ServiceHelper::updateServiceInfo once the result is stored.
+    qint64 serviceInfo = 0;
+};
+
+// One video run: the ids of every stored video, the active channels, and the duration filter
+// (videos shorter than `durationFilterSeconds` are left out while `durationFilter` is on).
+struct VideoConfig : ServiceConfig {
+    VideoConfig(QString token, QSet<QString> videoIds, QStringList channelIds, bool durationFilter,
+                int durationFilterSeconds);
+
+    QSet<QString> videoIds;
+    QStringList channelIds;
+    bool durationFilter = false;
+    int durationFilterSeconds = 0;
+    // What the runs remember between them (ids left out by the filter, live streams not yet
+    // over, channels read before): the current user's file when the configuration is made.
+    QString stateFile;
+};
+
+} // namespace Services

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace Services {
+
+enum class ServiceType { subscription, video };
+
+} // namespace Services
