@@ -5,7 +5,6 @@
 #include "services/ServiceType.h"
 
 #include <QFuture>
-#include <QMutex>
 #include <QPromise>
 #include <QString>
 #include <atomic>
@@ -42,7 +41,6 @@ protected:
     virtual void publish() = 0;
     virtual void addError(const ServiceError& error) = 0;
 
-    const ServiceConfig& baseConfig() const { return *_config; }
     void setConfig(const ServiceConfig* config) { _config = config; }
     api::Client& client() { return *_client; }
     bool isRunning() const { return _phase == Phase::running && !_cancelled; }
@@ -74,7 +72,6 @@ private:
     Phase _phase = Phase::idle; // network thread only
     bool _cancelReported = false;
     int _lastProgress = -1;
-    QMutex _promiseMutex;
     QPromise<void> _promise;
     QFuture<void> _future;
     std::shared_ptr<Job> _self;

@@ -333,6 +333,23 @@ private slots:
         QCOMPARE(h.fake.units(), 1 + 2 + 1);
     }
 
+    void requestsRunInParallelWithinTheBound()
+    {
+        TempProfile profile;
+        Harness h;
+        for (int i = 0; i < 64; ++i) {
+            const auto& c = h.fake.addChannel(2);
+            h.account.channels.append(Data::Channel{c.id, Common::Identifier::empty, c.title, {}, {}, false});
+        }
+        h.fake.latency = 100;
+        auto v = h.videoService();
+        QVERIFY(Harness::finished(*v));
+        QCOMPARE(v->result->videos.size(), 128);
+        // More than one connection pool's six, never more than the bound of 16.
+        const int most = h.fake.maxConcurrent();
+        QVERIFY2(most > 6 && most <= 16, qPrintable(QString::number(most)));
+    }
+
     void unsubscribedChannelIsReportedRemoved()
     {
         TempProfile profile;

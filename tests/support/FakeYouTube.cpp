@@ -147,9 +147,24 @@ int FakeYouTube::totalCalls() const
     return n;
 }
 
+int FakeYouTube::maxConcurrent() const
+{
+    // Every answer leaves `latency` after its request came: the requests open at a moment are
+    // those that came within the latency before it.
+    int most = 0;
+    qsizetype first = 0;
+    for (qsizetype i = 0; i < _received.size(); ++i) {
+        while (first < i && _received[i] - _received[first] >= latency)
+            ++first;
+        most = qMax(most, int(i - first + 1));
+    }
+    return most;
+}
+
 void FakeYouTube::resetCounters()
 {
     _calls.clear();
+    _received.clear();
     _units = 0;
 }
 
@@ -157,6 +172,9 @@ LoopbackServer::Response FakeYouTube::handle(const QString& endpoint, const Requ
 {
     const int index = _calls.value(endpoint);
     _calls[endpoint] = index + 1;
+    if (!_clock.isValid())
+        _clock.start();
+    _received.append(_clock.elapsed());
     const bool api = endpoint != QLatin1String("feed");
     Response response;
     const bool signedIn = !api

@@ -3,6 +3,7 @@
 #include "LoopbackServer.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -84,6 +85,8 @@ public:
     int units() const { return _units; }
     int calls(const QString& endpoint) const { return _calls.value(endpoint); }
     int totalCalls() const;
+    // The most requests that waited for their answer at one time (with `latency` set).
+    int maxConcurrent() const;
     void resetCounters();
 
     static QByteArray fixture(const QString& name);
@@ -103,6 +106,8 @@ private:
     std::unique_ptr<LoopbackServer> _own;
     LoopbackServer* _server = nullptr;
     QHash<QString, int> _calls;
+    QList<qint64> _received; // when each request came, in ms of _clock
+    QElapsedTimer _clock;
     int _units = 0;
     int _serial = 0;
 };

@@ -144,7 +144,7 @@ void LoopbackServer::respond(QTcpSocket* socket, const Response& response)
     if (response.delay > 0) {
         Response later = response;
         later.delay = 0;
-        QTimer::singleShot(response.delay, socket, [this, socket, later] { respond(socket, later); });
+        QTimer::singleShot(response.delay, Qt::PreciseTimer, socket, [this, socket, later] { respond(socket, later); });
         return;
     }
     QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reason(response.status) + "\r\n";
