@@ -69,6 +69,7 @@ private Q_SLOTS:
     void badRowIndexesChangeNothing_data();
     void badRowIndexesChangeNothing();
     void keyboard();
+    void delegateThatReloadsWhileMakingACell();
     void wrapperConfiguresItsTable();
 };
 
@@ -393,6 +394,48 @@ void tst_TableView::keyboard()
     QTest::keyClick(&table, Qt::Key_A);
     QCOMPARE(keys.last(), int(Qt::Key_A));
     QCOMPARE(table.selectedRowIndexes().toList(), QList<int>{3});
+}
+
+namespace {
+// Shrinks its rows and reloads the table the first time it is asked for a cell of a late row.
+class ShrinkingRows : public Rows {
+public:
+    bool shrunk = false;
+    TableCellView* viewForTableColumn(PlainTableView* table, TableColumn* column, int row) override
+    {
+        if (!shrunk && row >= 3) {
+            shrunk = true;
+            rows = rows.mid(0, 2);
+            table->reloadData();
+        }
+        return Rows::viewForTableColumn(table, column, row);
+    }
+};
+} // namespace
+
+void tst_TableView::delegateThatReloadsWhileMakingACell()
+{
+    TempProfile profile;
+    ShrinkingRows source;
+    source.rows = numbered(10);
+    PlainTableView table;
+    registerTextCell(&table);
+    table.setRowHeight(20);
+    table.setDataSource(&source);
+    table.setDelegate(&source);
+    table.resize(300, 400);
+    table.show();
+    table.reloadData();
+    QVERIFY(source.shrunk);
+    QCOMPARE(table.numberOfRows(), 2);
+    QCOMPARE(shownText(&table, 0), QStringLiteral("row 0"));
+    QCOMPARE(shownText(&table, 1), QStringLiteral("row 1"));
+    int rowViews = 0;
+    table.enumerateAvailableRowViews([&](TableRowView*, int row) {
+        QVERIFY(row < 2);
+        ++rowViews;
+    });
+    QCOMPARE(rowViews, 2);
 }
 
 void tst_TableView::wrapperConfiguresItsTable()

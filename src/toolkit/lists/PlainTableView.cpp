@@ -73,12 +73,16 @@ PlainTableView::~PlainTableView()
 void PlainTableView::reloadData()
 {
     const int count = _dataSource ? std::max(0, _dataSource->numberOfRowsInTableView(this)) : 0;
-    std::vector<int> heights(size_t(count), _rowHeight);
-    // Heights must be asked of a table that already has the new count.
-    _heights.assign(size_t(count), _rowHeight);
-    for (int row = 0; row < count; ++row)
-        heights[size_t(row)] = heightForRow(row);
-    resetRows(std::move(heights));
+    // The delegate is asked for heights by a table that already has the new count.
+    resetRows(std::vector<int>(size_t(count), _rowHeight));
+    const unsigned generation = _generation;
+    for (int row = 0; row < count; ++row) {
+        const int height = heightForRow(row);
+        if (generation != _generation)
+            return; // the delegate reloaded meanwhile
+        _heights[size_t(row)] = std::max(0, height);
+    }
+    recomputeOffsets(0);
     finishRowChanges(0);
 }
 
@@ -377,7 +381,17 @@ void PlainTableView::enumerateAvailableRowViews(const std::function<void(TableRo
 
 TableRowView* PlainTableView::acquireRowView(int row)
 {
+    const unsigned generation = _generation;
     TableCellView* cell = cellForRow(row);
+    if (generation != _generation || row >= numberOfRows()) {
+        // The delegate changed the rows while making the cell: the row may be gone.
+        if (cell) {
+            _handedOut.erase(std::remove(_handedOut.begin(), _handedOut.end(), QPointer<TableCellView>(cell)),
+                             _handedOut.end());
+            recycleCell(cell);
+        }
+        return nullptr;
+    }
     TableRowView* rowView = nullptr;
     if (cell) {
         _handedOut.erase(std::remove(_handedOut.begin(), _handedOut.end(), QPointer<TableCellView>(cell)),
