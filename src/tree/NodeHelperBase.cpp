@@ -89,8 +89,7 @@ void NodeHelperBase::removeNodes(const QStringList& ids)
         return levelA > levelB;
     });
     for (const auto& [parentItem, indexes] : entries)
-        if (parentItem.isNull() || nodeView->rowForItem(parentItem) >= 0)
-            nodeView->removeItems(IndexSet::fromList(indexes), parentItem, PlainOutlineView::Animation::Gap);
+        nodeView->removeItems(IndexSet::fromList(indexes), parentItem, PlainOutlineView::Animation::Gap);
 }
 
 IndexSet NodeHelperBase::childIndexes(const QList<NodePtr>& nodes) const
