@@ -39,6 +39,8 @@ void ReadOnlyTree::viewDidLoad()
     nodeHelper = std::make_unique<MixedNodeHelper>(outlineView->outlineView, nodeCache);
     outlineView->outlineView->setDelegate(this);
     outlineView->outlineView->setDataSource(this);
+    // The toolkit's outline loads when asked to, not when it gets its data source.
+    outlineView->outlineView->reloadData();
 }
 
 void ReadOnlyTree::viewDidAppear()
