@@ -162,7 +162,9 @@ void NodeItem::prepareForReuse()
 void NodeItem::setBackgroundStyle(BackgroundStyle style)
 {
     NodeItemBase::setBackgroundStyle(style);
-    isSelected = isRoot ? rootIsSelected : style == BackgroundStyle::Emphasized;
+    // The root also follows its own style: when it was selected before its row had a view, no
+    // marking of the visible rows has met it yet.
+    isSelected = style == BackgroundStyle::Emphasized || (isRoot && rootIsSelected);
     updateColors();
 }
 

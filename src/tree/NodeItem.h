@@ -18,8 +18,8 @@ class NodeItem : public NodeItemBase {
     Q_OBJECT
 public:
     static inline const QString identifier = QStringLiteral("NodeItem");
-    // The root cell's selected state, fed by the controller's marking of the selected rows: the
-    // root takes it instead of its background style.
+    // The root cell's selected state, fed by the controller's marking of the selected rows; the
+    // root takes it besides its background style.
     static inline bool rootIsSelected = false;
 
     explicit NodeItem(QWidget* parent = nullptr);

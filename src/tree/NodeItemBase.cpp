@@ -124,6 +124,9 @@ void NodeItemBase::awakeFromNib()
     for (QWidget* view : {static_cast<QWidget*>(thumbnailView), static_cast<QWidget*>(indicator),
                           static_cast<QWidget*>(titleLabel), static_cast<QWidget*>(countLabel)})
         view->setParent(this);
+    // Inside a list's viewport a label would draw with the text role, not the colour it is given.
+    titleLabel->setForegroundRole(QPalette::WindowText);
+    countLabel->setForegroundRole(QPalette::WindowText);
 
     pinCenterY(indicator, 0);
     pinWidth(indicator, 6);

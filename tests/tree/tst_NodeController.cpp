@@ -54,7 +54,7 @@ struct Shown {
 
 QColor titleColor(const NodeItem* cell)
 {
-    return cell->titleLabel->palette().color(QPalette::WindowText);
+    return cell->titleLabel->palette().color(cell->titleLabel->foregroundRole());
 }
 
 } // namespace

@@ -320,8 +320,8 @@ private slots:
         outline.helper.refreshCount(rowView);
         QCOMPARE(cell->count, 0);
         QCOMPARE(cell->countLabel->text(), QStringLiteral("0"));
-        QCOMPARE(cell->countLabel->palette().color(QPalette::WindowText), Colors::nodeCountEmptyLight());
-        QCOMPARE(cell->titleLabel->palette().color(QPalette::WindowText), Colors::nodeTitleEmptyLight());
+        QCOMPARE(cell->countLabel->palette().color(cell->countLabel->foregroundRole()), Colors::nodeCountEmptyLight());
+        QCOMPARE(cell->titleLabel->palette().color(cell->titleLabel->foregroundRole()), Colors::nodeTitleEmptyLight());
         outline.helper.refreshCount(nullptr);
     }
 

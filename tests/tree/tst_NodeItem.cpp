@@ -83,12 +83,12 @@ QColor shownColor(const NodeItem& cell)
 
 QColor titleColor(const NodeItem& cell)
 {
-    return cell.titleLabel->palette().color(QPalette::WindowText);
+    return cell.titleLabel->palette().color(cell.titleLabel->foregroundRole());
 }
 
 QColor countColor(const NodeItem& cell)
 {
-    return cell.countLabel->palette().color(QPalette::WindowText);
+    return cell.countLabel->palette().color(cell.countLabel->foregroundRole());
 }
 
 qreal constantOf(QWidget* view, ConstraintKind kind)
@@ -154,15 +154,17 @@ private slots:
         QCOMPARE(cell.countLabel->text(), QString::number(count));
     }
 
-    // The root takes its selected state from the shared flag, not from its background style.
+    // The root takes its selected state from the shared flag as well as from its background style.
     void rootSelection()
     {
         TreeProfile tree({}, false);
         NodeItem cell;
         cell.configure(Common::Identifier::empty, "SUBSCRIPTIONS", 3, std::nullopt, NodeType::folder);
         NodeItem::rootIsSelected = false;
-        cell.setBackgroundStyle(BackgroundStyle::Emphasized);
+        cell.setBackgroundStyle(BackgroundStyle::Normal);
         QVERIFY(!cell.isSelected);
+        cell.setBackgroundStyle(BackgroundStyle::Emphasized);
+        QVERIFY(cell.isSelected);
         NodeItem::rootIsSelected = true;
         cell.setBackgroundStyle(BackgroundStyle::Normal);
         QVERIFY(cell.isSelected);

@@ -1,0 +1,108 @@
+// Shows the mixed subscription tree, read-only, from the tree tests' fixture database: unwatched
+// counts, thumbnails served by a loopback server, activity dots and a live search field.
+//
+//   tree_harness [--search <text>] [--dark] [--screenshot <file.png>]
+//
+// With --screenshot the window is grabbed into the file once the thumbnails have arrived, and the
+// harness quits.
+
+#include "ReadOnlyTree.h"
+#include "TreeFixture.h"
+
+#include "core/ChannelActivity.h"
+#include "core/Settings.h"
+#include "support/LoopbackServer.h"
+#include "toolkit/Appearance.h"
+#include "toolkit/lists/OutlineView.h"
+#include "toolkit/lists/PlainOutlineView.h"
+#include "tree/SearchView.h"
+
+#include <common/Container.h>
+#include <common/ThumbnailCache.h>
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace quenlark;
+using namespace tree_test;
+
+int main(int argc, char** argv)
+{
+    TempProfile::isolateProcess();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quenlark tree harness"));
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"), QStringLiteral("Grab the window into <file> and quit."),
+                                        QStringLiteral("file"));
+    const QCommandLineOption search(QStringLiteral("search"), QStringLiteral("Type <text> into the search field."),
+                                    QStringLiteral("text"));
+    const QCommandLineOption dark(QStringLiteral("dark"), QStringLiteral("Use the dark appearance."));
+    parser.addOptions({screenshot, search, dark});
+    parser.process(app);
+
+    LoopbackServer server;
+    const QList<FixtureChannel> channels = fixtureChannels(server.base());
+    for (const FixtureChannel& f : channels)
+        server.route(QLatin1Char('/') + f.channel.id + QStringLiteral(".png"),
+                     LoopbackServer::Response::ok(thumbnailImage(f.color, f.channel.title.left(1)), "image/png"));
+    TreeProfile profile(server.base());
+    Common::ThumbnailCache::Options options;
+    options.loopbackHttp = true;
+    Common::ThumbnailCache::setOptions(options);
+    if (parser.isSet(dark))
+        AppearanceService::shared().setMode(AppearanceMode::dark);
+    showChannelActivity = true;
+    auto& activity = Common::Container::resolve<ChannelActivity>();
+    activity.active = {{ids::blue, true}, {ids::piano, true}, {ids::daily, true}, {ids::garden, true}, {ids::rock, false}};
+    activity.isReady = true;
+
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Quenlark tree harness"));
+    window.resize(320, 520);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    ReadOnlyTree tree;
+    layout->addWidget(tree.view());
+    window.show();
+
+    // Show some depth: Music with Jazz open, and News.
+    QTimer::singleShot(50, &tree, [&] {
+        PlainOutlineView* outline = tree.outlineView->outlineView;
+        for (const QString& id : {ids::music, ids::jazz, ids::news})
+            if (const QList<NodePtr> found = tree.nodeHelper->findNodes({id}); !found.isEmpty())
+                outline->expandItem(OutlineItem(found.first()));
+        if (parser.isSet(search))
+            tree.searchView->textView->setFocus();
+        for (const QChar c : parser.value(search)) {
+            tree.searchView->textView->insert(QString(c));
+            emit tree.searchView->textView->textEdited(tree.searchView->textView->text());
+        }
+    });
+
+    if (parser.isSet(screenshot)) {
+        const QString file = parser.value(screenshot);
+        auto* clock = new QElapsedTimer;
+        clock->start();
+        auto* poll = new QTimer(&app);
+        QObject::connect(poll, &QTimer::timeout, &app, [&, clock, poll, file] {
+            // Settled: every visible channel's image asked for and answered, the search done.
+            const bool searched = !parser.isSet(search) || tree.searchesShown > 0;
+            const bool images = server.count() >= 6 && clock->elapsed() > 1200;
+            if ((searched && images) || clock->elapsed() > 8000) {
+                poll->stop();
+                QTimer::singleShot(300, &app, [&, file] {
+                    const bool saved = window.grab().save(file);
+                    QApplication::exit(saved ? 0 : 1);
+                });
+            }
+        });
+        poll->start(100);
+    }
+    return QApplication::exec();
+}
