@@ -1,0 +1,258 @@
+// The subscription tree over the generated database (2,000 channels in 100 categories): expanding
+// every category of the mixed tree, and a one-letter search of it, each through the node cache,
+// the in-memory tree and the outline with its cells, as a user would see them.
+#include "DataGenerator.h"
+#include "Figures.h"
+
+#include "core/ChannelActivity.h"
+#include "core/Settings.h"
+#include "edits/Changes.h"
+#include "toolkit/lists/OutlineView.h"
+#include "toolkit/lists/PlainOutlineView.h"
+#include "tree/MixedNodeCache.h"
+#include "tree/MixedNodeHelper.h"
+#include "tree/NodeControllerBase.h"
+#include "tree/NodeItem.h"
+#include "tree/TreeState.h"
+
+#include <common/Container.h>
+#include <common/FileSystem.h>
+#include <common/Identifier.h>
+#include <common/Store.h>
+#include <common/ThumbnailCache.h>
+#include <data/Data.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFutureWatcher>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <vector>
+
+using namespace quenlark;
+
+namespace {
+
+// The mixed tree's data source on the controller base, read-only.
+class BenchTree : public NodeControllerBase {
+public:
+    std::shared_ptr<MixedNodeCache> nodeCache;
+    std::unique_ptr<MixedNodeHelper> nodeHelper;
+    QFutureWatcher<void> watcher;
+    bool shown = false;
+
+    BenchTree()
+    {
+        QObject::connect(&watcher, &QFutureWatcher<void>::finished, this, [this] {
+            outlineView->outlineView->reloadData();
+            shown = true;
+        });
+    }
+
+    PlainOutlineView* outline() const { return outlineView->outlineView; }
+
+    void reload()
+    {
+        nodeCache->reset();
+        outline()->reloadData();
+        nodeHelper->expandRoot();
+    }
+
+    void search(const QString& text) override
+    {
+        shown = false;
+        if (channelMetaSearch.wrappedValue()) {
+            if (searchTask)
+                searchTask->cancel();
+            searchTask = nodeCache->searchChannelMetadata(text, {});
+            watcher.setFuture(*searchTask);
+            return;
+        }
+        nodeCache->searchChannel(text, {});
+        outline()->reloadData();
+        shown = true;
+    }
+
+    int numberOfChildrenOfItem(PlainOutlineView*, const OutlineItem& item) override
+    {
+        if (searching)
+            return int(nodeCache->nodes.size());
+        if (item.isNull())
+            return 1;
+        const NodePtr node = nodeOf(item);
+        return node && node->type == NodeType::folder ? _schema->childrenCount(node->id, Data::SchemaFilter::all) : 0;
+    }
+    OutlineItem child(PlainOutlineView*, int index, const OutlineItem& item) override
+    {
+        const NodePtr node = nodeOf(item);
+        if (!searching) {
+            if (!node)
+                return OutlineItem(makeRootNode());
+            nodeCache->set(node->id);
+        }
+        return index >= 0 && index < nodeCache->nodes.size() ? OutlineItem(nodeCache->nodes[index]) : OutlineItem(0);
+    }
+    bool isItemExpandable(PlainOutlineView*, const OutlineItem& item) override
+    {
+        const NodePtr node = nodeOf(item);
+        return !searching && node && node->type == NodeType::folder
+            && _schema->hasChildren(node->id, Data::SchemaFilter::all);
+    }
+    TableCellView* viewForTableColumn(PlainOutlineView* view, TableColumn*, const OutlineItem& item) override
+    {
+        const NodePtr node = nodeOf(item);
+        auto* cell = node ? qobject_cast<NodeItem*>(view->makeView(NodeItem::identifier, this)) : nullptr;
+        if (cell)
+            cell->configure(node->id, node->title, _schema->videoCount(node->id), node->thumbnail, node->type);
+        return cell;
+    }
+    int heightOfRowByItem(PlainOutlineView*, const OutlineItem&) override { return 30; }
+    bool isGroupItem(PlainOutlineView*, const OutlineItem& item) override
+    {
+        const NodePtr node = nodeOf(item);
+        return node && node->id == Common::Identifier::empty;
+    }
+
+protected:
+    void viewDidLoad() override
+    {
+        NodeControllerBase::viewDidLoad();
+        nodeCache = std::make_shared<MixedNodeCache>();
+        nodeHelper = std::make_unique<MixedNodeHelper>(outline(), nodeCache);
+        outline()->setDelegate(this);
+        outline()->setDataSource(this);
+        outline()->reloadData();
+    }
+};
+
+BenchTree* tree = nullptr;
+
+double milliseconds(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Every category open, from the collapsed root, until the outline has laid out its rows.
+double expandAll()
+{
+    searching = false;
+    tree->reload();
+    tree->outline()->collapseItem(tree->outline()->itemAtRow(0));
+    QCoreApplication::processEvents();
+    return milliseconds([] {
+        tree->outline()->expandItem(tree->outline()->itemAtRow(0), true);
+        QCoreApplication::processEvents();
+    });
+}
+
+// The search field's one-letter search, until the outline shows the results.
+double searchOneLetter(bool metadata)
+{
+    channelMetaSearch = metadata;
+    tree->reload();
+    QCoreApplication::processEvents();
+    return milliseconds([] {
+        searching = true;
+        tree->search(QStringLiteral("a"));
+        while (!tree->shown)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents();
+    });
+}
+
+void BM_ExpandAll(benchmark::State& state)
+{
+    for (auto _ : state)
+        state.SetIterationTime(expandAll() / 1000.0);
+}
+BENCHMARK(BM_ExpandAll)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+void BM_SearchOneLetter(benchmark::State& state)
+{
+    for (auto _ : state)
+        state.SetIterationTime(searchOneLetter(true) / 1000.0);
+}
+BENCHMARK(BM_SearchOneLetter)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// Thumbnails come from the cache folder, as for a user who has seen the tree before; nothing
+// goes to the network.
+void seedThumbnails(const QStringList& channels)
+{
+    const Common::ThumbnailCache cache(Common::FileSystem::channelThumbnails());
+    QDir().mkpath(cache.folder());
+    QFile image(QStringLiteral(":/qt-project.org/styles/commonstyle/images/standardbutton-apply-32.png"));
+    const QByteArray bytes = image.open(QIODevice::ReadOnly) ? image.readAll() : QByteArray("x");
+    for (const QString& id : channels) {
+        QFile file(cache.path(id));
+        if (!cache.path(id).isEmpty() && file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir dir;
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        qputenv(variable, QFile::encodeName(dir.path() + QLatin1Char('/') + QLatin1String(variable)));
+    QApplication app(argc, argv);
+    Common::Store::reset(dir.path() + QStringLiteral("/settings.ini"));
+    registerDefaultSettings();
+    Common::Container::registerType<Data::Repository>();
+    Common::Container::registerType<Data::Schema>();
+    Common::Container::registerType<ChannelActivity>();
+    Common::Container::registerType<Changes>();
+
+    const GeneratedData generated = generateDatabase(dir.path() + QStringLiteral("/bench.sqlite"));
+    Common::Container::resolve<Data::Schema>().set();
+    seedThumbnails(generated.channels);
+
+    QWidget window;
+    window.resize(320, 900);
+    tree = new BenchTree;
+    tree->view()->setParent(&window);
+    tree->view()->setGeometry(window.rect());
+    window.show();
+    QCoreApplication::processEvents();
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    constexpr int rounds = 7;
+    std::vector<double> expand, metadata, titles;
+    for (int i = 0; i < rounds; ++i)
+        expand.push_back(expandAll());
+    const int rows = tree->outline()->numberOfRows();
+    for (int i = 0; i < rounds; ++i) {
+        metadata.push_back(searchOneLetter(true));
+        titles.push_back(searchOneLetter(false));
+    }
+    const int found = int(tree->nodeCache->nodes.size());
+    if (rows != 1 + generated.folders.size() + generated.channels.size())
+        qWarning("expanding every category shows %d rows instead of %lld", rows,
+                 qlonglong(1 + generated.folders.size() + generated.channels.size()));
+    figure(QStringLiteral("tree_expand_all_ms"), median(expand), QStringLiteral("ms"));
+    figure(QStringLiteral("tree_expand_all_rows"), rows, QStringLiteral("rows"));
+    figure(QStringLiteral("tree_search_ms"), median(metadata), QStringLiteral("ms"));
+    figure(QStringLiteral("tree_search_title_ms"), median(titles), QStringLiteral("ms"));
+    figure(QStringLiteral("tree_search_rows"), found, QStringLiteral("rows"));
+
+    delete tree;
+    Data::Database::close();
+    return 0;
+}
