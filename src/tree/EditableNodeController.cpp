@@ -1,0 +1,461 @@
+#include "tree/EditableNodeController.h"
+
+#include "core/Settings.h"
+#include "edits/Changes.h"
+#include "edits/CreateAction.h"
+#include "edits/MarkAction.h"
+#include "edits/MoveAction.h"
+#include "edits/MoveCache.h"
+#include "edits/RemoveAction.h"
+#include "edits/RenameAction.h"
+#include "edits/ShareAction.h"
+#include "mainwindow/ToolbarController.h"
+#include "toolkit/KeyCode.h"
+#include "toolkit/NSLabel.h"
+#include "toolkit/lists/OutlineView.h"
+#include "toolkit/lists/PlainOutlineView.h"
+#include "tree/NodeCacheBase.h"
+#include "tree/NodeHelperBase.h"
+#include "tree/NodeItem.h"
+#include "tree/SearchView.h"
+#include "tree/TreeState.h"
+
+#include <common/Identifier.h>
+#include <common/Views.h>
+#include <common/YouTube.h>
+#include <data/Schema.h>
+
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QMenu>
+
+namespace quenlark {
+
+bool isRootNode(const NodePtr& node)
+{
+    return node && node->type == NodeType::folder && node->id == Common::Identifier::empty;
+}
+
+EditableNodeController::~EditableNodeController() = default;
+
+EditableNodeController::KeyCommand EditableNodeController::keyCommand(KeyTable table, quint16 code,
+                                                                      Qt::KeyboardModifiers modifiers)
+{
+    // Only Command and Option count: Shift and Control change nothing.
+    const bool command = ModifierKeys::command(modifiers);
+    const bool option = ModifierKeys::option(modifiers);
+    const bool tree = table == KeyTable::tree;
+    if (code == KeyCode::escape)
+        return KeyCommand::cancelCut;
+    if (tree && KeyCode::isAccept(code) && !command && !option)
+        return KeyCommand::rename;
+    if (code == KeyCode::forwardDelete)
+        return KeyCommand::remove;
+    if (!command)
+        return KeyCommand::none;
+    switch (code) {
+    case KeyCode::z:
+        return KeyCommand::undo;
+    case KeyCode::x:
+        return KeyCommand::cut;
+    case KeyCode::v:
+        return tree ? KeyCommand::paste : KeyCommand::none;
+    case KeyCode::n:
+        return tree ? KeyCommand::create : KeyCommand::none;
+    case KeyCode::deleteKey:
+        return KeyCommand::remove;
+    case KeyCode::returnKey:
+        return option ? KeyCommand::none : KeyCommand::markSelected;
+    default:
+        return KeyCommand::none;
+    }
+}
+
+void EditableNodeController::keyDown(QKeyEvent* event)
+{
+    switch (keyCommand(keyTable(), KeyCode::of(event), event->modifiers())) {
+    case KeyCommand::none:
+        break;
+    case KeyCommand::cancelCut:
+        cancelCut();
+        break;
+    case KeyCommand::rename:
+        perform(QStringLiteral("rename"));
+        break;
+    case KeyCommand::remove:
+        removeSelected();
+        break;
+    case KeyCommand::undo:
+        undoLastChange();
+        refreshToolbar();
+        break;
+    case KeyCommand::cut:
+        cutNodes();
+        break;
+    case KeyCommand::paste:
+        pasteNodes();
+        break;
+    case KeyCommand::create:
+        perform(QStringLiteral("create"));
+        break;
+    case KeyCommand::markSelected:
+        perform(QStringLiteral("markSelected"));
+        break;
+    }
+    // The event goes on to the outline's parent in every case.
+    NodeControllerBase::keyDown(event);
+}
+
+void EditableNodeController::refreshToolbar()
+{
+    if (auto* toolbar = Common::Views::resolve<ToolbarController>())
+        toolbar->updateButtons();
+}
+
+// ---- commands ----
+
+bool EditableNodeController::answers(const QString& action) const
+{
+    static const QStringList all = {
+        QStringLiteral("markAll"),          QStringLiteral("markSelected"),     QStringLiteral("create"),
+        QStringLiteral("rename"),           QStringLiteral("remove"),           QStringLiteral("cut"),
+        QStringLiteral("paste"),            QStringLiteral("undo"),             QStringLiteral("redo"),
+        QStringLiteral("copyWithoutTitle"), QStringLiteral("copyWithTitle"),    QStringLiteral("shareWithoutTitle"),
+        QStringLiteral("shareWithTitle"),   QStringLiteral("sortByTitle"),      QStringLiteral("sortByDate"),
+    };
+    return all.contains(action);
+}
+
+bool EditableNodeController::perform(const QString& action)
+{
+    if (!answers(action))
+        return false;
+    auto share = [this](bool withTitle) {
+        if (!shareAction)
+            return;
+        if (const QString text = shareAction->getString(withTitle); !text.isEmpty())
+            shareAction->share(text);
+    };
+    if (action == QLatin1String("markAll")) {
+        if (markAction)
+            markAction->markAll();
+        refreshToolbar();
+    } else if (action == QLatin1String("markSelected")) {
+        if (markAction)
+            markAction->markSelected();
+        refreshToolbar();
+    } else if (action == QLatin1String("create")) {
+        if (createAction)
+            createAction->create();
+        refreshToolbar();
+    } else if (action == QLatin1String("rename")) {
+        if (renameAction)
+            renameAction->rename();
+        refreshToolbar();
+    } else if (action == QLatin1String("remove")) {
+        removeSelected();
+    } else if (action == QLatin1String("cut")) {
+        cutNodes();
+    } else if (action == QLatin1String("paste")) {
+        pasteNodes();
+    } else if (action == QLatin1String("undo")) {
+        undoLastChange();
+        refreshToolbar();
+    } else if (action == QLatin1String("redo")) {
+        redoLastChange();
+        refreshToolbar();
+    } else if (action == QLatin1String("copyWithoutTitle")) {
+        if (shareAction)
+            shareAction->copyWithoutTitle();
+    } else if (action == QLatin1String("copyWithTitle")) {
+        if (shareAction)
+            shareAction->copyWithTitle();
+    } else if (action == QLatin1String("shareWithoutTitle")) {
+        share(false);
+    } else if (action == QLatin1String("shareWithTitle")) {
+        share(true);
+    } else if (action == QLatin1String("sortByTitle")) {
+        channelSort = ChannelSortMode::title;
+        reload();
+    } else if (action == QLatin1String("sortByDate")) {
+        channelSort = ChannelSortMode::subscribed;
+        reload();
+    }
+    return true;
+}
+
+void EditableNodeController::installMenu(QMenu* menu)
+{
+    PlainOutlineView* outline = outlineView->outlineView;
+    menu->setParent(outline, menu->windowFlags());
+    outline->setMenu(menu);
+    // The items name their action; this outline is where they arrive.
+    const QList<QAction*> actions = menu->findChildren<QAction*>();
+    for (QAction* action : actions) {
+        const QString name = action->objectName();
+        if (!name.isEmpty())
+            connect(action, &QAction::triggered, this, [this, name] { perform(name); });
+    }
+}
+
+void EditableNodeController::removeSelected()
+{
+    if (removeAction) {
+        if (windowLayout.wrappedValue() == WindowLayout::double_)
+            removeAction->removeMixed();
+        else if (focusedOutline == FocusedView::folder)
+            removeAction->removeFolders();
+        else
+            removeAction->removeChannels();
+    }
+    refreshToolbar();
+}
+
+void EditableNodeController::markCells(const QList<NodePtr>& nodes, bool cut) const
+{
+    for (NodeItem* item : helper()->items(nodes)) {
+        item->onPasteboard = cut;
+        item->markCut();
+    }
+}
+
+void EditableNodeController::unmarkCutRows() const
+{
+    markCells(helper()->findNodes(MoveCache::ids()), false);
+}
+
+void EditableNodeController::cutNodes()
+{
+    unmarkCutRows();
+    const QList<NodePtr> targets = helper()->clickedOrSelectedNodes();
+    QList<NodeMove> moves;
+    moves.reserve(targets.size());
+    for (const NodePtr& node : targets)
+        moves.append(NodeMove{node->id, node->parent, QString(), node->type});
+    MoveCache::moves = moves;
+    markCells(helper()->clickedOrSelectedNodes(), true);
+    refreshToolbar();
+}
+
+void EditableNodeController::cancelCut()
+{
+    if (searching) {
+        searchView->clear();
+        return;
+    }
+    unmarkCutRows();
+    MoveCache::moves = {};
+    refreshToolbar();
+}
+
+void EditableNodeController::pasteNodes()
+{
+    if (MoveCache::moves.isEmpty())
+        return;
+    unmarkCutRows();
+    const QList<NodePtr> targets = helper()->clickedOrSelectedNodes();
+    if (!targets.isEmpty() && moveAction) {
+        const NodePtr destination = targets.first();
+        QList<NodeMove> moves = MoveCache::moves;
+        for (NodeMove& move : moves)
+            move.target = destination->id;
+        const QStringList cut = MoveCache::ids();
+        moveAction->move(moves, destination->id);
+        MoveCache::moves = {};
+        // Rows drawn again during the move took the mark from the list that was still full.
+        markCells(helper()->findNodes(cut), false);
+    }
+    MoveCache::moves = {};
+    refreshToolbar();
+}
+
+// ---- undo and redo ----
+
+bool EditableNodeController::apply(const std::shared_ptr<Change>& change, bool undo)
+{
+    // The action carries out a record of its own class only; any other record, and a restore
+    // record, is dropped (reported as done, so that it does not come back).
+    auto run = [undo](const auto& action, const auto& record) {
+        if (!record)
+            return true;
+        if (!action)
+            return false;
+        return undo ? action->undo(record) : action->redo(record);
+    };
+    switch (change->type) {
+    case ChangeType::mark:
+        return run(markAction, std::dynamic_pointer_cast<MarkChange>(change));
+    case ChangeType::rename:
+        return run(renameAction, std::dynamic_pointer_cast<RenameChange>(change));
+    case ChangeType::create:
+        return run(createAction, std::dynamic_pointer_cast<CreateChange>(change));
+    case ChangeType::remove:
+        return run(removeAction, std::dynamic_pointer_cast<RemoveChange>(change));
+    case ChangeType::move:
+        return run(moveAction, std::dynamic_pointer_cast<MoveChange>(change));
+    case ChangeType::restore:
+        return true;
+    }
+    return true;
+}
+
+void EditableNodeController::dispatch(bool undo)
+{
+    Changes& changes = *_changes;
+    QList<std::shared_ptr<Change>>& list = undo ? changes.undos : changes.redos;
+    if (list.isEmpty())
+        return;
+    const std::shared_ptr<Change> change = list.takeLast();
+    if (!apply(change, undo))
+        (undo ? changes.undos : changes.redos).append(change);
+}
+
+void EditableNodeController::undoLastChange()
+{
+    dispatch(true);
+}
+
+void EditableNodeController::redoLastChange()
+{
+    dispatch(false);
+}
+
+// ---- searching, opening, finding rows ----
+
+void EditableNodeController::searchChannels(const QString& text, const QStringList& in)
+{
+    if (channelMetaSearch.wrappedValue()) {
+        if (!_searchWatcherConnected) {
+            _searchWatcherConnected = true;
+            connect(&_searchWatcher, &QFutureWatcher<void>::finished, this,
+                    [this] { outlineView->outlineView->reloadData(); });
+        }
+        if (searchTask)
+            searchTask->cancel();
+        searchTask = cache()->searchChannelMetadata(text, in);
+        _searchWatcher.setFuture(*searchTask);
+        return;
+    }
+    cache()->searchChannel(text, in);
+    outlineView->outlineView->reloadData();
+}
+
+void EditableNodeController::openChannels() const
+{
+    for (const NodePtr& node : helper()->clickedOrSelectedNodes())
+        if (node->type == NodeType::channel)
+            QDesktopServices::openUrl(Common::YouTube::channelURL(node->id));
+}
+
+OutlineItem EditableNodeController::itemOf(const QString& id) const
+{
+    PlainOutlineView* outline = outlineView->outlineView;
+    const int rows = outline->numberOfRows();
+    for (int row = 0; row < rows; ++row) {
+        const OutlineItem item = outline->itemAtRow(row);
+        if (const NodePtr node = nodeOf(item); node && node->id == id)
+            return item;
+    }
+    return {};
+}
+
+bool EditableNodeController::selectRowOf(const QString& id)
+{
+    PlainOutlineView* outline = outlineView->outlineView;
+    const OutlineItem item = itemOf(id);
+    if (item.isNull())
+        return false;
+    const int row = outline->rowForItem(item);
+    outline->selectRowIndexes(IndexSet(row), false);
+    outline->scrollRowToVisible(row);
+    return true;
+}
+
+// ---- drag and drop ----
+
+bool EditableNodeController::isOwnDrag(const DraggingInfo& info)
+{
+    QObject* source = info.draggingSource();
+    if (!source)
+        return false;
+    for (EditableNodeController* controller : Common::Views::get<EditableNodeController>())
+        if (controller->outlineView->outlineView == source)
+            return true;
+    return false;
+}
+
+std::optional<PasteboardItem> EditableNodeController::pasteboardWriterForItem(PlainOutlineView*, const OutlineItem& item)
+{
+    if (const NodePtr node = nodeOf(item))
+        return pasteboardItem(*node);
+    return std::nullopt;
+}
+
+void EditableNodeController::draggingSessionWillBegin(PlainOutlineView*, DraggingSession& session, QPoint,
+                                                      const QList<OutlineItem>&)
+{
+    session.draggingFormation = DraggingFormation::List;
+}
+
+DragOperation EditableNodeController::validateDrop(PlainOutlineView* outline, const DraggingInfo& info,
+                                                   const OutlineItem& proposedItem, int proposedChildIndex)
+{
+    if (nodeOf(proposedItem)) {
+        outline->setDraggingDestinationFeedbackStyle(PlainOutlineView::DraggingDestinationFeedbackStyle::Regular);
+        // A drop between rows lands on the row below the gap.
+        if (proposedChildIndex != PlainOutlineView::dropOnItemIndex) {
+            const OutlineItem child = outline->child(proposedChildIndex, proposedItem);
+            if (!child.isNull())
+                outline->setDropItem(child, PlainOutlineView::dropOnItemIndex);
+        }
+    } else {
+        outline->setDraggingDestinationFeedbackStyle(PlainOutlineView::DraggingDestinationFeedbackStyle::None);
+    }
+    return isOwnDrag(info) ? DragOperation::Move : DragOperation::None;
+}
+
+bool EditableNodeController::acceptDrop(PlainOutlineView*, const DraggingInfo& info, const OutlineItem& item, int)
+{
+    // The channel list takes no drop.
+    if (!moveAction || !isOwnDrag(info))
+        return false;
+    const NodePtr node = nodeOf(item);
+    if (!node)
+        return false;
+    const NodePtr destination = node->type == NodeType::folder ? node : helper()->parent(node);
+    if (!destination)
+        return false;
+    destination->isDropTarget = true;
+    const QList<PasteboardItem>& items = info.pasteboardItems();
+    if (items.isEmpty())
+        return false;
+    QList<NodeMove> moves;
+    auto add = [this, &moves, &destination](const PasteboardItem& pasted, const QString& type, NodeType nodeType) {
+        const std::optional<QString> id = pasted.stringForType(type);
+        if (!id)
+            return;
+        if (const std::optional<QString> parent = _schema->parent(*id))
+            moves.append(NodeMove{*id, *parent, destination->id, nodeType});
+    };
+    for (const PasteboardItem& pasted : items) {
+        add(pasted, channelNode, NodeType::channel);
+        add(pasted, folderNode, NodeType::folder);
+    }
+    if (moves.isEmpty())
+        return false;
+    moveAction->move(moves, destination->id);
+    refreshToolbar();
+    return true;
+}
+
+bool EditableNodeController::shouldExpandItem(PlainOutlineView*, const OutlineItem& item)
+{
+    // A category that has just taken a drop refuses its next expansion once.
+    if (const NodePtr node = nodeOf(item); node && node->isDropTarget) {
+        node->isDropTarget = false;
+        return false;
+    }
+    return true;
+}
+
+} // namespace quenlark
