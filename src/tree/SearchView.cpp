@@ -90,6 +90,8 @@ SearchView::SearchView()
 
     // Only the user's edits feed the debounce: texts set by code (setText) do not.
     sub->setSingleShot(true);
+    // A coarse timer may fire a little early; the pause must be the whole half second.
+    sub->setTimerType(Qt::PreciseTimer);
     sub->setInterval(debounceMsecs);
     connect(textView, &QLineEdit::textEdited, this, [this](const QString& text) {
         _pendingText = text;

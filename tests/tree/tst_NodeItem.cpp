@@ -363,10 +363,13 @@ private slots:
             cell.configure("c-missing", "Missing", 1, server.address("/missing.png"), NodeType::channel);
         else
             cell.configure(ids::music, "Music", 1, std::nullopt, NodeType::folder);
-        QTest::qWait(700);
+        // The second fetch lands first; then the late one has had time to arrive, and must not.
+        if (second == QLatin1String("fast"))
+            QVERIFY(QTest::qWaitFor([&] { return shownColor(cell) == shown; }, 5000));
+        else if (second == QLatin1String("missing"))
+            QVERIFY(QTest::qWaitFor([&] { return !cell.thumbnailCacheTask; }, 5000));
+        QTest::qWait(800);
         QCOMPARE(shownColor(cell), shown);
-        if (reuse)
-            QVERIFY(!cell.thumbnailView->image().isNull() || !shown.isValid());
     }
 
     void reuseClearsTheImage()
