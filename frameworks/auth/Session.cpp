@@ -402,7 +402,7 @@ void Session::logout(std::shared_ptr<Reply<void>> reply)
 
 // Access tokens
 
-void Session::token(std::shared_ptr<Reply<Token>> reply)
+void Session::token(std::shared_ptr<Reply<Token>> reply, bool forceRefresh)
 {
     if (!_current) {
         const QString user = Common::FileSystem::user();
@@ -411,6 +411,9 @@ void Session::token(std::shared_ptr<Reply<Token>> reply)
         // After a restart: the refresh token is read from the store on the first refresh.
         _current = Current{user, {}, {}};
     }
+    // A refresh already under way brings a new token anyway.
+    if (forceRefresh && !_refreshing)
+        _current->token = Token{};
     if (_current->token.isValid(refreshMarginSeconds))
         return reply->succeed(_current->token);
     _waiting.append(std::move(reply));

@@ -85,7 +85,7 @@ public:
     void proceedLogin(const QUrl& url, std::shared_ptr<Reply<void>> reply);
     void setRedirectHandler(std::function<void(const QUrl&)> handler);
     void logout(std::shared_ptr<Reply<void>> reply);
-    void token(std::shared_ptr<Reply<Token>> reply);
+    void token(std::shared_ptr<Reply<Token>> reply, bool forceRefresh = false);
 
     static bool isConfigured();
 

@@ -150,6 +150,7 @@ private Q_SLOTS:
     void refusedGrant();
     void token_data();
     void token();
+    void forcedRefresh();
     void tokenAfterRestart();
     void tokenWithoutSignIn();
     void fromWorkerThreads();
@@ -384,6 +385,30 @@ void tst_Auth::token()
     }
     QCOMPARE(h.google.calls("refresh"), refreshes);
     QCOMPARE(h.google.accessTokens().size(), 1 + refreshes);
+}
+
+// After the API refused a token that had not run out, a forced call fetches a new one; calls
+// made together still share one refresh.
+void tst_Auth::forcedRefresh()
+{
+    Harness h;
+    QCOMPARE(h.signIn(), h.google.grant.userId);
+    const QString first = Harness::await(h.auth->access.token()).token.accessToken;
+    QCOMPARE(first, h.google.accessTokens().last());
+    QCOMPARE(h.google.calls("refresh"), 0);
+
+    QList<QFuture<Auth::Token>> futures{h.auth->access.token(true), h.auth->access.token(true), h.auth->access.token()};
+    for (const auto& future : futures) {
+        const auto result = Harness::await(future);
+        QCOMPARE(result.error, QString());
+        QCOMPARE(result.token.accessToken, h.google.accessTokens().last());
+    }
+    QCOMPARE(h.google.calls("refresh"), 1);
+    QVERIFY(h.google.accessTokens().last() != first);
+
+    // The new token is kept: a plain call fetches nothing.
+    QCOMPARE(Harness::await(h.auth->access.token()).token.accessToken, h.google.accessTokens().last());
+    QCOMPARE(h.google.calls("refresh"), 1);
 }
 
 void tst_Auth::tokenAfterRestart()
