@@ -37,14 +37,17 @@ const char* const migrations[] = {
         subscribed INTEGER,
         removed INTEGER NOT NULL DEFAULT 0
     );
+    -- Kept in channel and date order: a channel's videos sit together on disk, whatever order
+    -- the downloads brought them in.
     CREATE TABLE videos (
-        id TEXT PRIMARY KEY NOT NULL CHECK (id <> ''),
+        id TEXT NOT NULL UNIQUE CHECK (id <> ''),
         channel_id TEXT NOT NULL,
         title TEXT NOT NULL,
         duration TEXT NOT NULL,
         published INTEGER NOT NULL,
-        watched INTEGER NOT NULL DEFAULT 0
-    );
+        watched INTEGER NOT NULL DEFAULT 0,
+        PRIMARY KEY (channel_id, published, id)
+    ) WITHOUT ROWID;
     CREATE TABLE channel_metadata (
         id TEXT PRIMARY KEY NOT NULL,
         description TEXT NOT NULL
@@ -62,8 +65,8 @@ constexpr int migrationCount = int(std::size(migrations));
 const char* const indexes = R"sql(
     CREATE INDEX IF NOT EXISTS folders_parent ON folders (parent);
     CREATE INDEX IF NOT EXISTS channels_parent ON channels (parent);
-    CREATE INDEX IF NOT EXISTS videos_channel_published ON videos (channel_id, published);
-    CREATE INDEX IF NOT EXISTS videos_unwatched ON videos (channel_id) WHERE watched = 0;
+    -- Holds `watched` although it is always 0, so the grouped count never reads the table.
+    CREATE INDEX IF NOT EXISTS videos_unwatched ON videos (channel_id, watched) WHERE watched = 0;
 )sql";
 
 struct Registry {

@@ -72,3 +72,10 @@ struct SchemaFilter {
 using VideoSort = Sort;
 
 } // namespace Data
+
+// Made of Qt's relocatable values only, so lists of them grow by moving memory.
+Q_DECLARE_TYPEINFO(Data::Folder, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(Data::Channel, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(Data::Video, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(Data::ChannelMetadata, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(Data::VideoMetadata, Q_RELOCATABLE_TYPE);

@@ -4,7 +4,6 @@
 
 #include <common/Report.h>
 
-#include <QSet>
 #include <algorithm>
 #include <limits>
 
@@ -36,10 +35,10 @@ void Schema::set()
     try {
         detail::guarded("Building the tree", "Data/Schema", "set()", [&] {
             auto connection = Database::connection();
-            auto folders = connection->prepare("SELECT id, parent FROM folders WHERE removed = 0 ORDER BY title COLLATE TITLE, id");
+            auto folders = connection->prepare("SELECT id, parent FROM folders WHERE removed = 0");
             while (folders.step())
                 rows.append(Row{folders.text(0), folders.text(1), false});
-            auto channels = connection->prepare("SELECT id, parent FROM channels WHERE removed = 0 ORDER BY title COLLATE TITLE, id");
+            auto channels = connection->prepare("SELECT id, parent FROM channels WHERE removed = 0");
             while (channels.step())
                 rows.append(Row{channels.text(0), channels.text(1), true});
             auto unwatched = connection->prepare("SELECT channel_id, count(*) FROM videos WHERE watched = 0 GROUP BY channel_id");
@@ -70,25 +69,18 @@ void Schema::set()
 
     // Categories that loop among themselves never reach the root; each loop is cut at its first
     // member met and hung under the root, so every walk up ends there.
-    QSet<QString> reached;
-    const auto mark = [&](const QString& start) {
-        QStringList stack{start};
-        while (!stack.isEmpty()) {
-            const QString id = stack.takeLast();
-            reached.insert(id);
-            for (const QString& child : std::as_const(_nodes[id].children))
-                if (!reached.contains(child))
-                    stack.append(child);
+    const auto reachesRoot = [this](QString id) {
+        for (qsizetype steps = 0; steps < _nodes.size(); ++steps) {
+            if (id == root())
+                return true;
+            id = _nodes.value(id).parent;
         }
+        return false;
     };
-    mark(root());
-    if (reached.size() != _nodes.size()) {
-        for (const Row& row : rows) {
-            if (reached.contains(row.id) || row.channel)
-                continue;
+    for (const Row& row : rows) {
+        if (!row.channel && !reachesRoot(row.id)) {
             detach(row.id);
             attach(row.id, root());
-            mark(row.id);
         }
     }
 

@@ -2,6 +2,10 @@
 
 #include "data/Support.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 
 namespace Data {
 
@@ -22,44 +26,69 @@ QByteArray filterClause(int code)
     unknownCode("video filter", code);
 }
 
+// Date order is applied here, not in SQL: SQLite's sorter takes several times longer than the
+// query itself for a category's tens of thousands of rows.
 QByteArray orderClause(int code)
 {
     switch (code) {
     case Sort::none: return "";
     case Sort::title: return " ORDER BY title COLLATE TITLE, id";
-    case Sort::date: return " ORDER BY published DESC, id";
+    case Sort::date: return "";
     }
     unknownCode("video sort", code);
 }
 
-QList<Video> readAll(Sqlite::Statement& s)
+QList<Video> readAll(Sqlite::Statement& s, int sort)
 {
-    QList<Video> result;
-    // Rows of one channel come in runs; sharing the id string saves an allocation per row.
+    QList<Video> videos;
+    std::vector<qint64> published;
+    // Rows of one channel come in runs; sharing the id string saves a conversion and an
+    // allocation per row.
     QString channel;
+    QByteArray channelBytes;
     while (s.step()) {
-        Video video;
+        Video& video = videos.emplaceBack();
         video.id = s.text(0);
-        QString channelId = s.text(1);
-        if (channelId != channel)
-            channel = std::move(channelId);
+        const char* bytes = s.rawText(1);
+        const int size = s.rawSize(1);
+        if (size != channelBytes.size() || std::memcmp(bytes, channelBytes.constData(), size_t(size)) != 0) {
+            channelBytes = QByteArray(bytes, size);
+            channel = QString::fromUtf8(channelBytes);
+        }
         video.channelId = channel;
         video.title = s.text(2);
         video.duration = s.text(3);
-        video.published = QDateTime::fromSecsSinceEpoch(s.integer(4), Qt::UTC);
         video.watched = s.boolean(5);
-        result.append(std::move(video));
+        published.push_back(s.integer(4));
     }
-    return result;
+    if (sort != Sort::date) {
+        for (qsizetype i = 0; i < videos.size(); ++i)
+            videos[i].published = QDateTime::fromSecsSinceEpoch(published[size_t(i)], Qt::UTC);
+        return videos;
+    }
+    // Newest first; among videos of the same second, a fixed order by id.
+    std::vector<std::pair<qint64, qsizetype>> order(published.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = {-published[i], qsizetype(i)};
+    std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : videos[a.second].id > videos[b.second].id;
+    });
+    QList<Video> sorted;
+    sorted.reserve(videos.size());
+    for (const auto& [negative, i] : order) {
+        Video& video = sorted.emplaceBack(std::move(videos[i]));
+        video.published = QDateTime::fromSecsSinceEpoch(-negative, Qt::UTC);
+    }
+    return sorted;
 }
 
-QList<Video> query(const QByteArray& sql, const QByteArray& list = {})
+QList<Video> query(const QByteArray& sql, int sort, const QByteArray& list = {})
 {
     auto connection = Database::connection();
-    auto statement = connection->prepare(sql);
+    auto statement = connection->prepare(sql + orderClause(sort));
     if (!list.isNull())
         statement.bind(1, list);
-    return readAll(statement);
+    return readAll(statement, sort);
 }
 
 QSet<QString> ids(const QByteArray& sql, const QByteArray& list = {})
@@ -99,22 +128,22 @@ void update(const QByteArray& sql, bool watched, const QByteArray& list = {})
 QList<Video> Videos::get(int sort, int filter) const
 {
     return guarded("Reading the videos", file, "get(sort:filter:)",
-                   [&] { return query(columns + filterClause(filter) + orderClause(sort)); });
+                   [&] { return query(columns + filterClause(filter), sort); });
 }
 
 QList<Video> Videos::getChannels(const QStringList& channels, int sort, int filter) const
 {
     return guarded("Reading the videos of channels", file, "get(channels:sort:filter:)", [&] {
-        const QByteArray sql = columns + ofChannels + " AND " + filterClause(filter) + orderClause(sort);
-        return channels.isEmpty() ? QList<Video>() : query(sql, jsonList(channels));
+        const QByteArray sql = columns + ofChannels + " AND " + filterClause(filter);
+        return channels.isEmpty() ? QList<Video>() : query(sql, sort, jsonList(channels));
     });
 }
 
 QList<Video> Videos::getIds(const QStringList& ids, int sort, int filter) const
 {
     return guarded("Reading videos by id", file, "get(ids:sort:filter:)", [&] {
-        const QByteArray sql = columns + "id IN (SELECT value FROM json_each(?1)) AND " + filterClause(filter) + orderClause(sort);
-        return ids.isEmpty() ? QList<Video>() : query(sql, jsonList(ids));
+        const QByteArray sql = columns + "id IN (SELECT value FROM json_each(?1)) AND " + filterClause(filter);
+        return ids.isEmpty() ? QList<Video>() : query(sql, sort, jsonList(ids));
     });
 }
 
@@ -139,9 +168,9 @@ QList<Video> Videos::search(const QStringList& channels, const QString& text) co
         if (channels.isEmpty() || pattern.isEmpty())
             return QList<Video>();
         auto connection = Database::connection();
-        auto statement = connection->prepare(columns + ofChannels + " AND fold(title) LIKE ?2 ESCAPE '\\'" + orderClause(Sort::date));
+        auto statement = connection->prepare(columns + ofChannels + " AND fold(title) LIKE ?2 ESCAPE '\\'");
         statement.bind(1, jsonList(channels)).bind(2, pattern);
-        return readAll(statement);
+        return readAll(statement, Sort::date);
     });
 }
 

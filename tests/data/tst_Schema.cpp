@@ -114,11 +114,11 @@ void tst_Schema::queries_data()
     QTest::addColumn<QString>("id");
     QTest::addColumn<int>("filter");
     QTest::addColumn<QStringList>("expected");
-    // Children come categories first, each kind by title; descendants depth first.
+    // Children come categories first, each kind in the order stored; descendants depth first.
     QTest::newRow("descendants of root") << "descendants" << root << 0
-                                         << QStringList{"music", "rock", "c-metal", "c-pop", "news", "c-bbc", "c-lost", "c-orphan", "c-solo"};
+                                         << QStringList{"music", "rock", "c-metal", "c-pop", "news", "c-bbc", "c-solo", "c-orphan", "c-lost"};
     QTest::newRow("channels below root") << "descendants" << root << 1
-                                         << QStringList{"c-metal", "c-pop", "c-bbc", "c-lost", "c-orphan", "c-solo"};
+                                         << QStringList{"c-metal", "c-pop", "c-bbc", "c-solo", "c-orphan", "c-lost"};
     QTest::newRow("categories below root") << "descendants" << root << 2 << QStringList{"music", "rock", "news"};
     QTest::newRow("descendants of music") << "descendants" << "music" << 0 << QStringList{"rock", "c-metal", "c-pop"};
     QTest::newRow("descendants of a channel") << "descendants" << "c-pop" << 0 << QStringList{};

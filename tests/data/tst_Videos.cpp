@@ -170,6 +170,12 @@ void tst_Videos::insertKeepsWatchedState()
     QCOMPARE(stored.duration, QStringLiteral("3:21"));
     QCOMPARE(stored.published, day(7));
     QCOMPARE(videos.identifiers(2).size(), 4);
+    // The same record again, and one that changed channel.
+    videos.insert({video("v4", "b", "100% real_deal", 4, false), video("v2", "b", "Apple pie, new title", 7, false)});
+    QVERIFY(videos.getIds({"v4"}, 0, 0).first().watched);
+    QCOMPARE(idsOf(videos.getChannels({"b"}, 2, 0)), (QStringList{"v2", "v4", "v3", "v5"}));
+    QVERIFY(videos.getChannels({"b"}, 2, 2).size() == 2);
+    QCOMPARE(videos.identifiers(0).size(), 6);
 }
 
 void tst_Videos::insertRollsBackOnFailure()

@@ -9,12 +9,12 @@
 namespace Data::Sqlite {
 
 Statement::Statement(Connection& connection, sqlite3_stmt* statement, bool* busy)
-    : _connection(&connection), _statement(statement), _busy(busy)
+    : _connection(&connection), _statement(statement), _busy(busy), _texts(size_t(sqlite3_bind_parameter_count(statement)))
 {
 }
 
 Statement::Statement(Statement&& other) noexcept
-    : _connection(other._connection), _statement(other._statement), _busy(other._busy)
+    : _connection(other._connection), _statement(other._statement), _busy(other._busy), _texts(std::move(other._texts))
 {
     other._statement = nullptr;
     other._busy = nullptr;
@@ -48,8 +48,13 @@ Statement& Statement::bind(int index, const QString& value)
 
 Statement& Statement::bind(int index, const QByteArray& utf8)
 {
-    // A null QByteArray would bind NULL; texts are never NULL here.
-    const int code = sqlite3_bind_text(_statement, index, utf8.isNull() ? "" : utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    if (index < 1 || size_t(index) > _texts.size())
+        fail(SQLITE_RANGE);
+    // Shares the bytes (no copy); they stay put until this index is bound again or the
+    // statement is reset, which clears the bindings first.
+    QByteArray& held = _texts[size_t(index - 1)];
+    held = utf8;
+    const int code = sqlite3_bind_text(_statement, index, held.isNull() ? "" : held.constData(), int(held.size()), SQLITE_STATIC);
     if (code != SQLITE_OK)
         fail(code);
     return *this;
@@ -121,6 +126,17 @@ QString Statement::text(int column) const
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_statement, column));
     return text ? QString::fromUtf8(text, sqlite3_column_bytes(_statement, column)) : QString();
+}
+
+const char* Statement::rawText(int column) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_statement, column));
+    return text ? text : "";
+}
+
+int Statement::rawSize(int column) const
+{
+    return sqlite3_column_bytes(_statement, column);
 }
 
 std::optional<QString> Statement::optionalText(int column) const

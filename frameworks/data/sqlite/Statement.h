@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <optional>
+#include <vector>
 
 struct sqlite3_stmt;
 
@@ -44,6 +45,9 @@ public:
     qint64 integer(int column) const;
     bool boolean(int column) const { return integer(column) != 0; }
     QString text(int column) const;
+    // The column's UTF-8 bytes, valid until the next step.
+    const char* rawText(int column) const;
+    int rawSize(int column) const;
     std::optional<QString> optionalText(int column) const;
     QDateTime date(int column) const;
     std::optional<QDateTime> optionalDate(int column) const;
@@ -54,6 +58,8 @@ private:
     Connection* _connection;
     sqlite3_stmt* _statement;
     bool* _busy;
+    // The bound texts, kept alive here so SQLite can use them without a copy of its own.
+    std::vector<QByteArray> _texts;
 };
 
 } // namespace Data::Sqlite
