@@ -13,6 +13,8 @@ NSLabel::NSLabel(QWidget* parent) : QLabel(parent)
     setAutoFillBackground(false);
     setWordWrap(false);
     setTextFormat(Qt::PlainText);
+    // Inside a scroll area's viewport the derived role would be Text, ignoring setTextColor().
+    setForegroundRole(QPalette::WindowText);
 }
 
 NSLabel::NSLabel(const QString& text, qreal size, QFont::Weight weight, const QColor& color, QWidget* parent)
