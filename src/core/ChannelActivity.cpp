@@ -1,12 +1,168 @@
 #include "core/ChannelActivity.h"
+#include "core/Settings.h"
+#include "tree/ChannelNodeController.h"
+#include "tree/MixedNodeController.h"
+#include "tree/NodeHelperBase.h"
+#include "tree/NodeItem.h"
+
+#include <common/Dispatch.h>
+#include <common/Exception.h>
+#include <common/Report.h>
+#include <common/Views.h>
+#include <data/Repository.h>
+
+#include <QDateTime>
+#include <QtConcurrent/qtconcurrenttask.h>
 
 namespace quenlark {
 
+namespace {
+const QString source = QStringLiteral("Quenlark/ChannelActivity");
+constexpr int daysPerMonth = 30;
+} // namespace
+
+ChannelActivity::ChannelActivity() = default;
+ChannelActivity::~ChannelActivity() = default;
+
+void ChannelActivity::reset()
+{
+    {
+        QMutexLocker lock(&_lock.mutex);
+        cache._map.clear();
+        active._map.clear();
+        ++_lock.generation;
+    }
+    if (isRunning.exchange(true))
+        return;
+    refresh();
+}
+
 void ChannelActivity::start()
 {
-    if (isRunning)
+    if (isRunning.exchange(true))
         return;
-    isRunning = true;
+    refresh();
+}
+
+QFuture<void> ChannelActivity::refresh(int priority)
+{
+    // The task keeps the shared instance alive; one made elsewhere must outlive its refreshes.
+    std::shared_ptr<ChannelActivity> self = weak_from_this().lock();
+    return QtConcurrent::task([this, self] { run(); }).withPriority(priority).spawn();
+}
+
+void ChannelActivity::run()
+{
+    // A reset while this ran makes what it read out of date: read again rather than publish it.
+    for (;;) {
+        quint64 generation = 0;
+        QHash<QString, int> days;
+        {
+            QMutexLocker lock(&_lock.mutex);
+            generation = _lock.generation;
+            days = cache._map;
+        }
+        if (days.isEmpty()) {
+            days = buildCache();
+            QMutexLocker lock(&_lock.mutex);
+            if (generation != _lock.generation)
+                continue;
+            cache._map = days;
+        }
+
+        const int threshold = channelActivityValue.wrappedValue() * daysPerMonth;
+        QHash<QString, bool> flags;
+        flags.reserve(days.size());
+        for (auto it = days.cbegin(); it != days.cend(); ++it)
+            flags.insert(it.key(), it.value() < threshold);
+
+        QMutexLocker lock(&_lock.mutex);
+        if (generation != _lock.generation)
+            continue;
+        active._map = std::move(flags);
+        isRunning = false;
+        isReady = true;
+        break;
+    }
+
+    std::weak_ptr<ChannelActivity> weak = weak_from_this();
+    const bool shared = !weak.expired();
+    Common::Dispatch::main([this, weak, shared] {
+        if (shared && weak.expired())
+            return;
+        refreshNodes();
+    });
+}
+
+QList<Data::Video> ChannelActivity::readVideos()
+{
+    return _repository->videos.get(0, 0);
+}
+
+QSet<QString> ChannelActivity::readChannels()
+{
+    return _repository->channels.identifiers();
+}
+
+QHash<QString, int> ChannelActivity::buildCache()
+{
+    QList<Data::Video> videos;
+    QSet<QString> channels;
+    try {
+        videos = readVideos();
+        channels = readChannels();
+    } catch (const std::exception& error) {
+        Common::report(error, source, QStringLiteral("buildCache()"));
+        return {};
+    }
+
+    const QDateTime now = QDateTime::currentDateTime();
+    // Only the newest date of each channel matters, so no sorting is needed.
+    QHash<QString, QDateTime> newest;
+    for (const Data::Video& video : std::as_const(videos)) {
+        if (!channels.contains(video.channelId) || !video.published.isValid())
+            continue;
+        auto it = newest.find(video.channelId);
+        if (it == newest.end())
+            newest.insert(video.channelId, video.published);
+        else if (video.published > *it)
+            *it = video.published;
+    }
+
+    QHash<QString, int> days;
+    days.reserve(newest.size());
+    for (auto it = newest.cbegin(); it != newest.cend(); ++it)
+        days.insert(it.key(), wholeDays(it.value(), now));
+    return days;
+}
+
+int ChannelActivity::wholeDays(const QDateTime& from, const QDateTime& to)
+{
+    const QDateTime a = from.toLocalTime();
+    const QDateTime b = to.toLocalTime();
+    // daysTo() counts midnights passed; a day that has not fully passed does not count.
+    qint64 days = a.daysTo(b);
+    if (days > 0 && a.addDays(days) > b)
+        --days;
+    else if (days < 0 && a.addDays(days) < b)
+        ++days;
+    return int(days);
+}
+
+void ChannelActivity::refreshNodes()
+{
+    NodeHelperBase* helper = nullptr;
+    if (windowLayout.wrappedValue() == WindowLayout::triple) {
+        if (auto* controller = Common::Views::resolve<ChannelNodeController>())
+            helper = controller->nodeHelper.get();
+    } else if (auto* controller = Common::Views::resolve<MixedNodeController>()) {
+        helper = controller->nodeHelper.get();
+    }
+    if (!helper)
+        return;
+    for (NodeItem* item : helper->visibleItems())
+        if (showChannelActivity.wrappedValue())
+            item->updateActivity();
 }
 
 } // namespace quenlark

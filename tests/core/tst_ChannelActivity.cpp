@@ -1,0 +1,219 @@
+#include <QtTest>
+
+#include "CoreFixture.h"
+
+#include "core/ChannelActivity.h"
+#include "core/Settings.h"
+
+#include <common/Container.h>
+#include <common/FileSystem.h>
+#include <common/Identifier.h>
+#include <data/Database.h>
+#include <data/Repository.h>
+#include <data/sqlite/Connection.h>
+
+#include <QSemaphore>
+#include <atomic>
+
+using namespace quenlark;
+
+namespace {
+
+constexpr int waitMs = 10000;
+
+// Counts its database scans; while gated, each scan waits after reading until it is let go, so
+// a test can act in the middle of a refresh.
+class GatedActivity : public ChannelActivity {
+public:
+    std::atomic<int> scans = 0;
+    std::atomic<bool> gated = false;
+    QSemaphore scanned;
+    QSemaphore gate;
+
+protected:
+    QList<Data::Video> readVideos() override
+    {
+        QList<Data::Video> videos = ChannelActivity::readVideos();
+        ++scans;
+        if (gated) {
+            scanned.release();
+            gate.tryAcquire(1, waitMs);
+        }
+        return videos;
+    }
+};
+
+// A signed-in launch with an empty database and the gated activity registered.
+struct ActivityProfile {
+    Launch launch;
+    Data::Repository repository;
+    std::shared_ptr<GatedActivity> activity = std::make_shared<GatedActivity>();
+
+    ActivityProfile()
+    {
+        Common::Container::registerType<ChannelActivity>([a = activity] { return a; });
+        Common::FileSystem::setUser(QStringLiteral("UCactivity"));
+        Data::Database::open(Common::FileSystem::database());
+        Data::Database::createTables();
+        Data::Database::createIndexes();
+    }
+    ~ActivityProfile()
+    {
+        activity->gate.release(10);
+        QThreadPool::globalInstance()->waitForDone();
+    }
+
+    void addChannel(const QString& id)
+    {
+        repository.channels.insert({Data::Channel{id, Common::Identifier::empty, id, std::nullopt, std::nullopt, false}});
+    }
+    void addVideo(const QString& id, const QString& channel, const QDateTime& published)
+    {
+        repository.videos.insert({Data::Video{id, channel, id, QStringLiteral("1:00"), published, false}});
+    }
+    bool waitIdle()
+    {
+        return QTest::qWaitFor([this] { return !activity->isRunning; }, waitMs);
+    }
+};
+
+} // namespace
+
+class tst_ChannelActivity : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // The newest video decides: fewer whole days than the threshold is active.
+    void newestVideoDecides_data()
+    {
+        QTest::addColumn<QList<qint64>>("ages"); // seconds before now, one video each
+        QTest::addColumn<bool>("subscribed");
+        QTest::addColumn<int>("days");           // -100: no entry
+        QTest::addColumn<bool>("isActive");
+        const qint64 day = 86400;
+        QTest::newRow("89 days") << QList<qint64>{200 * day, 89 * day} << true << 89 << true;
+        QTest::newRow("90 days") << QList<qint64>{90 * day, 120 * day} << true << 90 << false;
+        QTest::newRow("23 hours") << QList<qint64>{23 * 3600} << true << 0 << true;
+        QTest::newRow("published later than now") << QList<qint64>{-2 * day - 60} << true << -2 << true;
+        QTest::newRow("no videos") << QList<qint64>{} << true << -100 << false;
+        QTest::newRow("videos of a channel not stored") << QList<qint64>{day} << false << -100 << false;
+    }
+    void newestVideoDecides()
+    {
+        QFETCH(QList<qint64>, ages);
+        QFETCH(bool, subscribed);
+        QFETCH(int, days);
+        QFETCH(bool, isActive);
+        ActivityProfile p;
+        if (subscribed)
+            p.addChannel(QStringLiteral("c1"));
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        for (qsizetype i = 0; i < ages.size(); ++i)
+            p.addVideo(QStringLiteral("v%1").arg(i), QStringLiteral("c1"), now.addSecs(-ages[i]));
+
+        QVERIFY(!p.activity->isReady);
+        p.activity->start();
+        QVERIFY(p.waitIdle());
+        QVERIFY(p.activity->isReady);
+        QCOMPARE(p.activity->cache.value(QStringLiteral("c1"), -100), days);
+        QCOMPARE(p.activity->active.contains(QStringLiteral("c1")), days != -100);
+        QCOMPARE(p.activity->active.value(QStringLiteral("c1"), false), isActive);
+    }
+
+    void wholeDays_data()
+    {
+        QTest::addColumn<QDateTime>("from");
+        QTest::addColumn<QDateTime>("to");
+        QTest::addColumn<int>("days");
+        const QDateTime evening(QDate(2024, 5, 1), QTime(23, 30));
+        QTest::newRow("past midnight, 40 minutes") << evening << evening.addSecs(40 * 60) << 0;
+        QTest::newRow("one minute short of two days") << evening << evening.addDays(2).addSecs(-60) << 1;
+        QTest::newRow("two days") << evening << evening.addDays(2) << 2;
+        QTest::newRow("a day ahead, less one minute") << evening.addDays(1).addSecs(-60) << evening << 0;
+        QTest::newRow("two days ahead") << evening.addDays(2) << evening << -2;
+    }
+    void wholeDays()
+    {
+        QFETCH(QDateTime, from);
+        QFETCH(QDateTime, to);
+        QFETCH(int, days);
+        QCOMPARE(ChannelActivity::wholeDays(from, to), days);
+    }
+
+    // Moving the threshold recomputes the flags from the cache without a scan; only a reset
+    // reads the database again.
+    void thresholdChangeReadsNoDatabase()
+    {
+        ActivityProfile p;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        p.addChannel(QStringLiteral("old"));
+        p.addChannel(QStringLiteral("new"));
+        p.addVideo(QStringLiteral("v1"), QStringLiteral("old"), now.addDays(-70));
+        p.addVideo(QStringLiteral("v2"), QStringLiteral("new"), now.addDays(-1));
+        p.activity->start();
+        QVERIFY(p.waitIdle());
+        QCOMPARE(p.activity->active.value(QStringLiteral("old")), true);
+
+        Data::Database::connection()->execute("DELETE FROM videos");
+        channelActivityValue = 2;
+        p.activity->start();
+        QVERIFY(p.waitIdle());
+        QCOMPARE(p.activity->scans.load(), 1);
+        QCOMPARE(p.activity->cache.value(QStringLiteral("old")), 70);
+        QCOMPARE(p.activity->active.value(QStringLiteral("old"), true), false);
+        QCOMPARE(p.activity->active.value(QStringLiteral("new")), true);
+
+        p.activity->reset();
+        QVERIFY(p.waitIdle());
+        QCOMPARE(p.activity->scans.load(), 2);
+        QVERIFY(p.activity->cache.isEmpty());
+        QVERIFY(p.activity->active.isEmpty());
+    }
+
+    // A download that stores new videos while a refresh is scanning empties the maps and starts
+    // no second refresh; the running one reads again instead of publishing what it had read.
+    void resetDuringScanIsNotLost()
+    {
+        ActivityProfile p;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        p.addChannel(QStringLiteral("c1"));
+        p.addVideo(QStringLiteral("v1"), QStringLiteral("c1"), now.addDays(-120));
+        p.activity->gated = true;
+        p.activity->start();
+        QVERIFY(p.activity->scanned.tryAcquire(1, waitMs));
+
+        p.addVideo(QStringLiteral("v2"), QStringLiteral("c1"), now.addDays(-3));
+        p.activity->reset();
+        p.activity->start();
+        QVERIFY(p.activity->isRunning);
+        QVERIFY(!p.activity->isReady);
+        p.activity->gated = false;
+        p.activity->gate.release();
+
+        QVERIFY(p.waitIdle());
+        QCOMPARE(p.activity->scans.load(), 2);
+        QCOMPARE(p.activity->cache.value(QStringLiteral("c1")), 3);
+        QCOMPARE(p.activity->active.value(QStringLiteral("c1")), true);
+        QThreadPool::globalInstance()->waitForDone();
+        QCOMPARE(p.activity->scans.load(), 2);
+    }
+
+    // A failed scan is reported and still ends the refresh: every channel shows as inactive.
+    void scanFailureEndsTheRefresh()
+    {
+        ActivityProfile p;
+        p.addChannel(QStringLiteral("c1"));
+        p.addVideo(QStringLiteral("v1"), QStringLiteral("c1"), QDateTime::currentDateTimeUtc());
+        Data::Database::close();
+        p.activity->start();
+        QVERIFY(p.waitIdle());
+        QVERIFY(p.activity->isReady);
+        QVERIFY(p.activity->active.isEmpty());
+        const QStringList lines = reportLines();
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].contains(QStringLiteral(" Quenlark/ChannelActivity buildCache(): ")), qPrintable(lines[0]));
+    }
+};
+
+QTEST_MAIN(tst_ChannelActivity)
+
+#include "tst_ChannelActivity.moc"
