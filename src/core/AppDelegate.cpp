@@ -11,7 +11,10 @@
 #include "edits/Changes.h"
 #include "toolkit/Dialogs.h"
 
+#include <auth/Settings.h>
 #include <common/Container.h>
+#include <common/Dispatch.h>
+#include <common/Store.h>
 #include <data/Repository.h>
 #include <data/Schema.h>
 
@@ -25,6 +28,7 @@ AppDelegate::AppDelegate()
 {
     detail::recordLaunchTime();
     registerDefaultSettings();
+    Common::Store::registerDefaults(Auth::Settings::defaults());
     registerStoryboards();
 
     using Common::Container;
@@ -38,6 +42,15 @@ AppDelegate::AppDelegate()
     Container::registerType<Windows>();
     Container::registerType<Dialogs>();
     Container::registerType<Data::Schema>();
+
+    // The sign-in's loopback listener stands in for the browser handing its return address to
+    // the application.
+    Container::resolve<Authentication>().auth.login.setRedirectHandler([self = QPointer(this)](const QUrl& url) {
+        Common::Dispatch::main([self, url] {
+            if (self)
+                self->open({url});
+        });
+    });
 }
 
 void AppDelegate::applicationDidFinishLaunching()

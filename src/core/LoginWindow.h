@@ -4,13 +4,15 @@
 
 namespace quenlark {
 
-// Stand-in until the window is built: an empty window under its storyboard name.
+// The sign-in window: 320 x 500, without a title bar (its own close button and a drag
+// anywhere on its background take the title bar's place), holding a LoginController.
 class LoginWindow : public WindowController {
+    Q_OBJECT
 public:
-    static void registerStoryboard()
-    {
-        WindowFactory::registerWindow(QStringLiteral("LoginWindow"), QStringLiteral("LoginWindow"), [] { return new LoginWindow; });
-    }
+    static void registerStoryboard();
+
+protected:
+    void windowDidLoad() override;
 };
 
 } // namespace quenlark

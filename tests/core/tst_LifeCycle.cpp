@@ -313,7 +313,7 @@ private Q_SLOTS:
             QCOMPARE(isUserLoggedIn.wrappedValue(), true); // quitting keeps the account
         } else {
             QVERIFY(!quit);
-            QCOMPARE(isUserLoggedIn.wrappedValue(), false);
+            QTRY_COMPARE(isUserLoggedIn.wrappedValue(), false); // the sign-out revokes at Google first
             QCOMPARE(user.wrappedValue(), QStringLiteral("default"));
             QCOMPARE(Common::FileSystem::user(), QStringLiteral("default"));
             QVERIFY(!Data::Database::isOpen());
