@@ -109,13 +109,18 @@ bool MoveAction::undo(const std::shared_ptr<MoveChange>& change)
     Common::MapList<QString, NodeMove> sources;
     for (const NodeMove& move : change->moves)
         sources.insert(move.source, move);
-    for (const auto& [source, group] : sources)
+    bool written = false;
+    for (const auto& [source, group] : sources) {
         if (!moveDatabase(group, source, QStringLiteral("undo(_:)"))) {
-            // What went back already is in the database; the tree follows it.
-            _schema->set();
-            reloadOutlines();
+            // What went back already is in the database: the tree follows it.
+            if (written) {
+                _schema->set();
+                reloadOutlines();
+            }
             return false;
         }
+        written = true;
+    }
     _schema->set();
     reloadOutlines();
     _changes->redos.append(change);
@@ -128,8 +133,8 @@ bool MoveAction::redo(const std::shared_ptr<MoveChange>& change)
     for (const NodeMove& move : change->moves)
         targets.insert(move.target, move);
     for (const auto& [target, group] : targets) {
+        // The groups carried out before a refused one stay moved, in memory as on disk.
         if (!moveDatabase(group, target, QStringLiteral("redo(_:)"))) {
-            _schema->set();
             reloadOutlines();
             return false;
         }

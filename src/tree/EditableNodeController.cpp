@@ -397,17 +397,23 @@ void EditableNodeController::draggingSessionWillBegin(PlainOutlineView*, Draggin
     session.draggingFormation = DraggingFormation::List;
 }
 
+std::pair<OutlineItem, int> EditableNodeController::dropTarget(PlainOutlineView* outline, const OutlineItem& proposedItem,
+                                                               int proposedChildIndex)
+{
+    if (nodeOf(proposedItem) && proposedChildIndex != PlainOutlineView::dropOnItemIndex)
+        if (const OutlineItem child = outline->child(proposedChildIndex, proposedItem); !child.isNull())
+            return {child, PlainOutlineView::dropOnItemIndex};
+    return {proposedItem, proposedChildIndex};
+}
+
 DragOperation EditableNodeController::validateDrop(PlainOutlineView* outline, const DraggingInfo& info,
                                                    const OutlineItem& proposedItem, int proposedChildIndex)
 {
     if (nodeOf(proposedItem)) {
         outline->setDraggingDestinationFeedbackStyle(PlainOutlineView::DraggingDestinationFeedbackStyle::Regular);
-        // A drop between rows lands on the row below the gap.
-        if (proposedChildIndex != PlainOutlineView::dropOnItemIndex) {
-            const OutlineItem child = outline->child(proposedChildIndex, proposedItem);
-            if (!child.isNull())
-                outline->setDropItem(child, PlainOutlineView::dropOnItemIndex);
-        }
+        const auto [item, index] = dropTarget(outline, proposedItem, proposedChildIndex);
+        if (index != proposedChildIndex)
+            outline->setDropItem(item, index);
     } else {
         outline->setDraggingDestinationFeedbackStyle(PlainOutlineView::DraggingDestinationFeedbackStyle::None);
     }

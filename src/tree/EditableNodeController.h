@@ -76,6 +76,10 @@ public:
     // Whether the drag came from one of the application's own outlines: other programs can
     // offer the same data types.
     static bool isOwnDrag(const DraggingInfo& info);
+    // Where a proposed drop lands: a drop between the children of a node goes onto the child
+    // below the gap, when there is one; anything else stays as proposed.
+    static std::pair<OutlineItem, int> dropTarget(PlainOutlineView* outline, const OutlineItem& proposedItem,
+                                                  int proposedChildIndex);
 
     std::optional<PasteboardItem> pasteboardWriterForItem(PlainOutlineView* outlineView, const OutlineItem& item) override;
     void draggingSessionWillBegin(PlainOutlineView* outlineView, DraggingSession& session, QPoint point,

@@ -1,0 +1,108 @@
+#include "EditingFixture.h"
+
+#include "toolkit/lists/OutlineView.h"
+#include "toolkit/lists/PlainOutlineView.h"
+
+#include <QHBoxLayout>
+#include <QtTest>
+
+using namespace quenlark;
+
+namespace tree_test {
+
+Layout::Layout(WindowLayout layout, QSize size) : window(std::make_unique<QWidget>())
+{
+    windowLayout = layout;
+    toolbar.view();
+    videos.view();
+    auto* box = new QHBoxLayout(window.get());
+    box->setContentsMargins(0, 0, 0, 0);
+    if (layout == WindowLayout::double_) {
+        mixed = std::make_unique<MixedNodeController>();
+        box->addWidget(mixed->view());
+    } else {
+        folders = std::make_unique<FolderNodeController>();
+        channels = std::make_unique<ChannelNodeController>();
+        channels->view();
+        box->addWidget(folders->view());
+        box->addWidget(channels->view());
+    }
+    window->resize(size);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        qWarning("the layout's window was not exposed");
+    const bool appeared = QTest::qWaitFor([&] { return mixed ? mixed->isLoaded : folders->isLoaded; }, 3000);
+    if (!appeared)
+        qWarning("the outline did not appear");
+    QCoreApplication::processEvents();
+}
+
+Layout::~Layout()
+{
+    // The controllers go before their window, which holds their views.
+    for (EditableNodeController* controller : {static_cast<EditableNodeController*>(mixed.get()),
+                                               static_cast<EditableNodeController*>(folders.get()),
+                                               static_cast<EditableNodeController*>(channels.get())})
+        if (controller)
+            controller->view()->setParent(nullptr);
+    mixed.reset();
+    channels.reset();
+    folders.reset();
+    window.reset();
+}
+
+PlainOutlineView* Layout::mixedOutline() const
+{
+    return mixed->outlineView->outlineView;
+}
+
+PlainOutlineView* Layout::folderOutline() const
+{
+    return folders->outlineView->outlineView;
+}
+
+PlainOutlineView* Layout::channelOutline() const
+{
+    return channels->outlineView->outlineView;
+}
+
+QStringList rowIds(PlainOutlineView* outline)
+{
+    QStringList ids;
+    for (int row = 0; row < outline->numberOfRows(); ++row)
+        if (NodePtr node = nodeOf(outline->itemAtRow(row)))
+            ids.append(node->id);
+    return ids;
+}
+
+QStringList selectedRowIds(PlainOutlineView* outline)
+{
+    QStringList ids;
+    for (int row : outline->selectedRowIndexes())
+        if (NodePtr node = nodeOf(outline->itemAtRow(row)))
+            ids.append(node->id);
+    return ids;
+}
+
+int rowOf(PlainOutlineView* outline, const QString& id)
+{
+    return int(rowIds(outline).indexOf(id));
+}
+
+void expand(PlainOutlineView* outline, const QStringList& ids)
+{
+    for (const QString& id : ids)
+        if (const int row = rowOf(outline, id); row >= 0)
+            outline->expandItem(outline->itemAtRow(row));
+}
+
+QStringList allChannelIds()
+{
+    QStringList ids;
+    for (const FixtureChannel& f : fixtureChannels())
+        if (!f.channel.removed)
+            ids.append(f.channel.id);
+    return ids;
+}
+
+} // namespace tree_test

@@ -1,0 +1,236 @@
+#include <QtTest>
+
+#include "EditingFixture.h"
+#include "TreeFixture.h"
+
+#include "toolkit/lists/OutlineView.h"
+#include "toolkit/lists/PlainOutlineView.h"
+#include "tree/TreeState.h"
+
+#include <common/Identifier.h>
+#include <data/Schema.h>
+
+#include <algorithm>
+
+using namespace quenlark;
+using namespace tree_test;
+
+namespace {
+const QString root = Common::Identifier::empty;
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+void select(PlainOutlineView* outline, const QStringList& ids)
+{
+    IndexSet rows;
+    for (const QString& id : ids)
+        rows.add(rowOf(outline, id));
+    outline->selectRowIndexes(rows, false);
+}
+} // namespace
+
+class tst_OutlineControllers : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The first appearance selects the root row; a later one changes nothing.
+    void firstAppearance_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QStringList>("channels");
+        QTest::addColumn<QStringList>("listRows");
+        QTest::newRow("two columns: every channel") << int(WindowLayout::double_) << sorted(allChannelIds()) << QStringList();
+        QTest::newRow("three columns: the list shows the root's channels")
+            << int(WindowLayout::triple) << QStringList() << QStringList{ids::cook, ids::garden};
+    }
+
+    void firstAppearance()
+    {
+        QFETCH(int, layout);
+        QFETCH(QStringList, channels);
+        QFETCH(QStringList, listRows);
+        TreeProfile tree;
+        Layout shown{WindowLayout(layout)};
+        const bool mixed = WindowLayout(layout) == WindowLayout::double_;
+        PlainOutlineView* outline = mixed ? shown.mixedOutline() : shown.folderOutline();
+
+        QCOMPARE(selectedRowIds(outline), QStringList{root});
+        QCOMPARE(rowIds(outline).first(), root);
+        QVERIFY(outline->isItemExpanded(outline->itemAtRow(0)));
+        QCOMPARE(selectedFolders, QStringList{root});
+        QCOMPARE(sorted(selectedChannels), channels);
+        if (!mixed)
+            QCOMPARE(rowIds(shown.channelOutline()), listRows);
+        // Only the mixed tree asks the video list; the channel list's own selection drives it.
+        QCOMPARE(shown.videos.reloads, mixed ? 1 : 0);
+        QVERIFY(shown.toolbar.updates >= 1);
+
+        // Shown again after a layout switch: nothing is selected or expanded anew.
+        select(outline, {ids::news});
+        outline->collapseItem(outline->itemAtRow(0));
+        shown.window->hide();
+        shown.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown.window.get()));
+        QCoreApplication::processEvents();
+        QCOMPARE(rowIds(outline), QStringList{root});
+        QCOMPARE(outline->selectedRowIndexes(), IndexSet());
+    }
+
+    // What a selection writes into the two lists, layout by layout.
+    void selectionWrites_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<bool>("inChannelList");
+        QTest::addColumn<QStringList>("selection");
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<QStringList>("channels"); // sorted
+        QTest::addColumn<int>("videoReloads");
+        const int two = int(WindowLayout::double_);
+        const int three = int(WindowLayout::triple);
+        QTest::newRow("mixed: a category and a channel inside it, listed twice")
+            << two << false << QStringList{ids::music, ids::rock} << QStringList{ids::music}
+            << QStringList{ids::blue, ids::piano, ids::rock, ids::rock} << 1;
+        QTest::newRow("mixed: channels only") << two << false << QStringList{ids::cook, ids::garden} << QStringList()
+                                              << QStringList{ids::cook, ids::garden} << 1;
+        QTest::newRow("mixed: two categories") << two << false << QStringList{ids::news, ids::science}
+                                               << QStringList{ids::news, ids::science}
+                                               << QStringList{ids::daily, ids::space, ids::world} << 1;
+        QTest::newRow("categories: the root and two categories, in row order")
+            << three << false << QStringList{ids::news, root, ids::music} << QStringList{root, ids::music, ids::news}
+            << QStringList() << 0;
+        QTest::newRow("channel list: two channels, categories left alone")
+            << three << true << QStringList{ids::garden, ids::cook} << QStringList{root}
+            << QStringList{ids::cook, ids::garden} << 1;
+    }
+
+    void selectionWrites()
+    {
+        QFETCH(int, layout);
+        QFETCH(bool, inChannelList);
+        QFETCH(QStringList, selection);
+        QFETCH(QStringList, folders);
+        QFETCH(QStringList, channels);
+        QFETCH(int, videoReloads);
+        TreeProfile tree;
+        Layout shown{WindowLayout(layout)};
+        PlainOutlineView* outline = inChannelList ? shown.channelOutline()
+            : shown.mixed                         ? shown.mixedOutline()
+                                                  : shown.folderOutline();
+        if (!inChannelList)
+            expand(outline, {ids::music});
+        const int reloadsBefore = shown.videos.reloads;
+        const int updatesBefore = shown.toolbar.updates;
+        select(outline, selection);
+        QCOMPARE(selectedFolders, folders);
+        QCOMPARE(sorted(selectedChannels), channels);
+        QCOMPARE(shown.videos.reloads - reloadsBefore, videoReloads);
+        QVERIFY(shown.toolbar.updates > updatesBefore);
+        if (shown.folders && !inChannelList) {
+            // The list shows the channels directly in the selected categories.
+            QCOMPARE(sorted(rowIds(shown.channelOutline())),
+                     sorted({ids::cook, ids::garden, ids::piano, ids::rock, ids::daily, ids::world}));
+        }
+    }
+
+    // Revealing a channel opens the categories above it, outermost first; a search looks only
+    // among the rows it shows.
+    void reveal_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QStringList>("selected");
+        QTest::newRow("two levels deep in collapsed categories") << QString() << ids::blue << QStringList{ids::blue};
+        QTest::newRow("directly under the root") << QString() << ids::garden << QStringList{ids::garden};
+        QTest::newRow("unknown to the tree") << QString() << QStringLiteral("c-nobody") << QStringList{root};
+        QTest::newRow("search: among the results") << QStringLiteral("Blue") << ids::blue << QStringList{ids::blue};
+        QTest::newRow("search: not among the results") << QStringLiteral("Blue") << ids::rock << QStringList();
+    }
+
+    void reveal()
+    {
+        QFETCH(QString, search);
+        QFETCH(QString, id);
+        QFETCH(QStringList, selected);
+        TreeProfile tree;
+        Layout shown{WindowLayout::double_};
+        PlainOutlineView* outline = shown.mixedOutline();
+        if (!search.isEmpty()) {
+            searching = true;
+            shown.mixed->search(search);
+            QTRY_COMPARE(rowIds(outline), QStringList{ids::blue});
+        }
+        shown.mixed->reveal(id);
+        QCOMPARE(selectedRowIds(outline), selected);
+        if (search.isEmpty() && id == ids::blue) {
+            QCOMPARE(rowIds(outline).mid(0, 4), (QStringList{root, ids::music, ids::jazz, ids::blue}));
+            QCOMPARE(selectedChannels, QStringList{ids::blue});
+        }
+        if (search.isEmpty() && selected == QStringList{root})
+            QCOMPARE(rowIds(outline), (QStringList{root, ids::music, ids::news, ids::science, ids::cook, ids::garden}));
+    }
+
+    // The category outline reveals the channel's category and has the list select the channel.
+    void selectParent_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QStringList>("selected");
+        QTest::addColumn<QStringList>("listSelected");
+        QTest::newRow("two levels deep in collapsed categories")
+            << QString() << ids::blue << QStringList{ids::jazz} << QStringList{ids::blue};
+        QTest::newRow("a channel at the root") << QString() << ids::cook << QStringList{root} << QStringList{ids::cook};
+        QTest::newRow("no parent known: nothing selected here")
+            << QString() << QStringLiteral("c-nobody") << QStringList{root} << QStringList();
+        QTest::newRow("search: the category is among the results")
+            << QStringLiteral("Jazz") << ids::blue << QStringList{ids::jazz} << QStringList{ids::blue};
+        QTest::newRow("search: the category is not among the results")
+            << QStringLiteral("News") << ids::blue << QStringList() << QStringList();
+    }
+
+    void selectParent()
+    {
+        QFETCH(QString, search);
+        QFETCH(QString, id);
+        QFETCH(QStringList, selected);
+        QFETCH(QStringList, listSelected);
+        TreeProfile tree;
+        Layout shown{WindowLayout::triple};
+        PlainOutlineView* outline = shown.folderOutline();
+        if (!search.isEmpty()) {
+            searching = true;
+            shown.folders->search(search);
+            outline->selectRowIndexes({}, false);
+        }
+        shown.folders->selectParent(id);
+        QCOMPARE(selectedRowIds(outline), selected);
+        QCOMPARE(selectedRowIds(shown.channelOutline()), listSelected);
+        if (!listSelected.isEmpty())
+            QCOMPARE(selectedChannels, listSelected);
+        if (search.isEmpty() && id == ids::blue) {
+            QCOMPARE(rowIds(outline).mid(0, 3), (QStringList{root, ids::music, ids::jazz}));
+            QCOMPARE(selectedFolders, QStringList{ids::jazz});
+            QCOMPARE(rowIds(shown.channelOutline()), QStringList{ids::blue});
+        }
+    }
+
+    // A reload of the category outline selects the root again and shows its channels.
+    void folderReload()
+    {
+        TreeProfile tree;
+        Layout shown{WindowLayout::triple};
+        select(shown.folderOutline(), {ids::news});
+        QCOMPARE(rowIds(shown.channelOutline()), (QStringList{ids::daily, ids::world}));
+        shown.folders->reload();
+        QCOMPARE(selectedRowIds(shown.folderOutline()), QStringList{root});
+        QVERIFY(shown.folderOutline()->isItemExpanded(shown.folderOutline()->itemAtRow(0)));
+        QCOMPARE(selectedFolders, QStringList{root});
+        QCOMPARE(rowIds(shown.channelOutline()), (QStringList{ids::cook, ids::garden}));
+    }
+};
+
+QTEST_MAIN(tst_OutlineControllers)
+#include "tst_OutlineControllers.moc"
