@@ -137,13 +137,12 @@ QList<Channel> Channels::search(const QString& text, const QStringList& in) cons
 QSet<QString> Channels::searchTitle(const QStringList& str) const
 {
     return guarded("Searching channel titles", file, "searchTitle(str:)", [&] {
-        const QStringList patterns = containsPatterns(str);
-        if (patterns.isEmpty())
+        const QByteArray terms = searchTerms(str);
+        if (terms.isEmpty())
             return QSet<QString>();
         auto connection = Database::connection();
-        auto statement = connection->prepare(
-            "SELECT id FROM channels WHERE EXISTS (SELECT 1 FROM json_each(?1) WHERE fold(channels.title) LIKE value ESCAPE '\\')");
-        statement.bind(1, jsonList(patterns));
+        auto statement = connection->prepare("SELECT id FROM channels WHERE contains_any(title, ?1)");
+        statement.bind(1, terms);
         return collectIds(statement);
     });
 }
@@ -151,14 +150,13 @@ QSet<QString> Channels::searchTitle(const QStringList& str) const
 QSet<QString> Channels::searchDescription(const QStringList& str) const
 {
     return guarded("Searching channel descriptions", file, "searchDescription(str:)", [&] {
-        const QStringList patterns = containsPatterns(str);
-        if (patterns.isEmpty())
+        const QByteArray terms = searchTerms(str);
+        if (terms.isEmpty())
             return QSet<QString>();
         auto connection = Database::connection();
         auto statement = connection->prepare(
-            "SELECT m.id FROM channel_metadata m JOIN channels c ON c.id = m.id "
-            "WHERE EXISTS (SELECT 1 FROM json_each(?1) WHERE fold(m.description) LIKE value ESCAPE '\\')");
-        statement.bind(1, jsonList(patterns));
+            "SELECT m.id FROM channel_metadata m JOIN channels c ON c.id = m.id WHERE contains_any(m.description, ?1)");
+        statement.bind(1, terms);
         return collectIds(statement);
     });
 }

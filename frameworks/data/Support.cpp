@@ -35,15 +35,15 @@ QString containsPattern(const QString& text)
     return pattern;
 }
 
-QStringList containsPatterns(const QStringList& terms)
+QByteArray searchTerms(const QStringList& terms)
 {
-    QStringList patterns;
+    QStringList kept;
     for (const QString& term : terms) {
-        QString pattern = containsPattern(term);
-        if (!pattern.isEmpty() && !patterns.contains(pattern))
-            patterns.append(std::move(pattern));
+        const QString trimmed = term.trimmed();
+        if (!trimmed.isEmpty() && !kept.contains(trimmed))
+            kept.append(trimmed);
     }
-    return patterns;
+    return kept.isEmpty() ? QByteArray() : jsonList(kept);
 }
 
 void unknownCode(const char* what, int code)

@@ -42,8 +42,8 @@ QByteArray jsonList(const QSet<QString>& values);
 // `%text%` for LIKE ... ESCAPE '\', case-folded, with the wildcards of the text escaped. Empty
 // for a blank text: blank texts match nothing.
 QString containsPattern(const QString& text);
-// The patterns of the non-blank terms.
-QStringList containsPatterns(const QStringList& terms);
+// The non-blank terms, trimmed, as one JSON array for contains_any(); empty when none is left.
+QByteArray searchTerms(const QStringList& terms);
 
 [[noreturn]] void unknownCode(const char* what, int code);
 

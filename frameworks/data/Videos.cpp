@@ -100,16 +100,33 @@ QSet<QString> ids(const QByteArray& sql, const QByteArray& list = {})
     return collectIds(statement);
 }
 
-// Ids of the channels' videos whose `column` contains any of the terms.
-QSet<QString> searchTerms(const QStringList& channels, const QStringList& terms, const QByteArray& from, const QByteArray& column)
+// Ids of the channels' videos whose title contains any of the terms.
+QSet<QString> matchingTitles(const QStringList& channels, const QStringList& str)
 {
-    const QStringList patterns = containsPatterns(terms);
-    if (channels.isEmpty() || patterns.isEmpty())
+    const QByteArray terms = searchTerms(str);
+    if (channels.isEmpty() || terms.isEmpty())
         return {};
     auto connection = Database::connection();
-    auto statement = connection->prepare("SELECT v.id FROM " + from + " WHERE v.channel_id IN (SELECT value FROM json_each(?1)) "
-                                         "AND EXISTS (SELECT 1 FROM json_each(?2) t WHERE fold(" + column + ") LIKE t.value ESCAPE '\\')");
-    statement.bind(1, jsonList(channels)).bind(2, jsonList(patterns));
+    auto statement = connection->prepare("SELECT id FROM videos WHERE " + ofChannels + " AND contains_any(title, ?2)");
+    statement.bind(1, jsonList(channels)).bind(2, terms);
+    return collectIds(statement);
+}
+
+// Ids of the channels' videos whose tags contain any of the terms. For a few channels the
+// videos lead to their tags; for many, one pass over all tags is cheaper than a lookup per video.
+QSet<QString> matchingTags(const QStringList& channels, const QStringList& str)
+{
+    const QByteArray terms = searchTerms(str);
+    if (channels.isEmpty() || terms.isEmpty())
+        return {};
+    auto connection = Database::connection();
+    auto count = connection->prepare("SELECT count(*) FROM channels");
+    const bool many = count.step() && channels.size() * 10 > count.integer(0);
+    auto statement = connection->prepare(
+        many ? "SELECT m.id FROM video_metadata m WHERE contains_any(m.tags, ?2) "
+               "AND EXISTS (SELECT 1 FROM videos v WHERE v.id = m.id AND v." + ofChannels + ")"
+             : "SELECT v.id FROM videos v JOIN video_metadata m ON m.id = v.id WHERE v." + ofChannels + " AND contains_any(m.tags, ?2)");
+    statement.bind(1, jsonList(channels)).bind(2, terms);
     return collectIds(statement);
 }
 
@@ -177,13 +194,13 @@ QList<Video> Videos::search(const QStringList& channels, const QString& text) co
 QSet<QString> Videos::searchTag(const QStringList& channels, const QStringList& str) const
 {
     return guarded("Searching video tags", file, "searchTag(_:str:)",
-                   [&] { return searchTerms(channels, str, "videos v JOIN video_metadata m ON m.id = v.id", "m.tags"); });
+                   [&] { return matchingTags(channels, str); });
 }
 
 QSet<QString> Videos::searchTitle(const QStringList& channels, const QStringList& str) const
 {
     return guarded("Searching video titles", file, "searchTitle(_:str:)",
-                   [&] { return searchTerms(channels, str, "videos v", "v.title"); });
+                   [&] { return matchingTitles(channels, str); });
 }
 
 void Videos::insert(const QList<Video>& videos) const

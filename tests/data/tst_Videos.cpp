@@ -141,6 +141,7 @@ void tst_Videos::searchTerms_data()
     QTest::newRow("not across tags") << QStringList{"sert fr"} << QStringList{"a", "b"} << QStringList{} << QStringList{};
     QTest::newRow("line break kept") << QStringList{"two\nlines"} << QStringList{"a", "b"} << QStringList{"v4"} << QStringList{};
     QTest::newRow("empty terms") << QStringList{"", " "} << QStringList{"a", "b"} << QStringList{} << QStringList{};
+    QTest::newRow("accents and case") << QStringList{"BRÛLÉE", "nothing"} << QStringList{"a", "b"} << QStringList{} << QStringList{"v5"};
     QTest::newRow("wildcards") << QStringList{"%", "_"} << QStringList{"a", "b"} << QStringList{"v4"} << QStringList{"v4"};
 }
 
@@ -157,6 +158,12 @@ void tst_Videos::searchTerms()
                                                               {"v5", "", {"French desserts"}}});
     QCOMPARE(sortedSet(videos.searchTag(channels, terms)), tags);
     QCOMPARE(sortedSet(videos.searchTitle(channels, terms)), titles);
+    // With many other channels the tags are reached from the videos instead: the same result.
+    QList<Data::Channel> others;
+    for (int i = 0; i < 30; ++i)
+        others.append(channel(QStringLiteral("other%1").arg(i), Identifier::empty, "Other"));
+    db->repository.channels.insert(others);
+    QCOMPARE(sortedSet(videos.searchTag(channels, terms)), tags);
 }
 
 void tst_Videos::insertKeepsWatchedState()

@@ -5,7 +5,13 @@
 #include <common/Exception.h>
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 #include <sqlite3.h>
 
 namespace Data::Sqlite {
@@ -33,6 +39,59 @@ void fold(sqlite3_context* context, int, sqlite3_value** values)
     }
     const QByteArray folded = QString::fromUtf8(text, size).toCaseFolded().toUtf8();
     sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
+// The text in case-folded UTF-8; ASCII goes through `buffer` without a conversion.
+std::string_view folded(const char* text, int size, std::string& buffer, QByteArray& wide)
+{
+    bool ascii = true;
+    for (int i = 0; i < size && ascii; ++i)
+        ascii = static_cast<unsigned char>(text[i]) < 0x80;
+    if (!ascii) {
+        wide = QString::fromUtf8(text, size).toCaseFolded().toUtf8();
+        return std::string_view(wide.constData(), size_t(wide.size()));
+    }
+    buffer.resize(size_t(size));
+    for (int i = 0; i < size; ++i) {
+        const char c = text[i];
+        buffer[size_t(i)] = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
+    }
+    return buffer;
+}
+
+// contains_any(text, terms): whether the text holds any of the terms (a JSON array of texts),
+// ignoring case. Plain substring search, so no character of a term is a wildcard. The terms are
+// parsed once per statement run.
+void containsAny(sqlite3_context* context, int, sqlite3_value** values)
+{
+    using Terms = std::vector<QByteArray>;
+    auto* terms = static_cast<Terms*>(sqlite3_get_auxdata(context, 1));
+    std::unique_ptr<Terms> parsed;
+    if (!terms) {
+        parsed = std::make_unique<Terms>();
+        const QByteArray json(reinterpret_cast<const char*>(sqlite3_value_text(values[1])), sqlite3_value_bytes(values[1]));
+        for (const QJsonValue term : QJsonDocument::fromJson(json).array()) {
+            QByteArray text = term.toString().toCaseFolded().toUtf8();
+            if (!text.isEmpty())
+                parsed->push_back(std::move(text));
+        }
+        terms = parsed.get();
+    }
+    bool found = false;
+    if (sqlite3_value_type(values[0]) != SQLITE_NULL && !terms->empty()) {
+        thread_local std::string buffer;
+        QByteArray wide;
+        const std::string_view text = folded(reinterpret_cast<const char*>(sqlite3_value_text(values[0])), sqlite3_value_bytes(values[0]), buffer, wide);
+        for (const QByteArray& term : *terms) {
+            if (text.find(std::string_view(term.constData(), size_t(term.size()))) != std::string_view::npos) {
+                found = true;
+                break;
+            }
+        }
+    }
+    sqlite3_result_int(context, found);
+    if (parsed)
+        sqlite3_set_auxdata(context, 1, parsed.release(), [](void* data) { delete static_cast<Terms*>(data); });
 }
 
 // Beyond ASCII, titles compare without accents and case ("Äpfel" sorts among the a's).
@@ -86,6 +145,8 @@ Connection::Connection(const QString& path) : _path(path)
     sqlite3_extended_result_codes(_db, 1);
     sqlite3_busy_timeout(_db, 10000);
     sqlite3_create_function_v2(_db, "fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, fold, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(_db, "contains_any", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, containsAny, nullptr,
+                               nullptr, nullptr);
     sqlite3_create_collation_v2(_db, "TITLE", SQLITE_UTF8, nullptr, compareTitles, nullptr);
     try {
         // A file that is not a database fails here, on the first read.
