@@ -335,7 +335,7 @@ void tst_SignIn::signOut()
     auto* player = new YouTubeController;
     player->view()->setParent(windows().mainWindow->window()->contentView());
     player->tabView->activeTabs.objs.append(TabObj{"video1", "UCchannel", "A video"});
-    auto& services = Container::resolve<Services>();
+    auto& services = Container::resolve<quenlark::Services>();
     services.subscriptionService = std::make_shared<RecordingService>(&app.log, "subscriptions");
     services.videoService = std::make_shared<RecordingService>(&app.log, "videos");
     auto& timer = Container::resolve<ServiceTimer>();
