@@ -1,11 +1,14 @@
 // Shows the mixed subscription tree, read-only, from the tree tests' fixture database: unwatched
-// counts, thumbnails served by a loopback server, activity dots and a live search field.
+// counts, thumbnails served by a loopback server, activity dots and a live search field. With
+// --layout the application's own controllers are shown instead, editable: the mixed tree
+// (double) or the category outline beside the channel list (triple).
 //
-//   tree_harness [--search <text>] [--dark] [--screenshot <file.png>]
+//   tree_harness [--layout double|triple] [--search <text>] [--dark] [--screenshot <file.png>]
 //
 // With --screenshot the window is grabbed into the file once the thumbnails have arrived, and the
 // harness quits.
 
+#include "EditingFixture.h"
 #include "ReadOnlyTree.h"
 #include "TreeFixture.h"
 
@@ -43,7 +46,10 @@ int main(int argc, char** argv)
     const QCommandLineOption search(QStringLiteral("search"), QStringLiteral("Type <text> into the search field."),
                                     QStringLiteral("text"));
     const QCommandLineOption dark(QStringLiteral("dark"), QStringLiteral("Use the dark appearance."));
-    parser.addOptions({screenshot, search, dark});
+    const QCommandLineOption layoutOption(QStringLiteral("layout"),
+                                          QStringLiteral("Show the controllers of the <layout>: double or triple."),
+                                          QStringLiteral("layout"));
+    parser.addOptions({screenshot, search, dark, layoutOption});
     parser.process(app);
 
     LoopbackServer server;
@@ -62,26 +68,44 @@ int main(int argc, char** argv)
     activity.active = {{ids::blue, true}, {ids::piano, true}, {ids::daily, true}, {ids::garden, true}, {ids::rock, false}};
     activity.isReady = true;
 
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Quenlark tree harness"));
-    window.resize(320, 520);
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    ReadOnlyTree tree;
-    layout->addWidget(tree.view());
-    window.show();
+    std::unique_ptr<QWidget> readOnlyWindow;
+    std::unique_ptr<ReadOnlyTree> readOnly;
+    std::unique_ptr<Layout> editable;
+    QWidget* window = nullptr;
+    NodeControllerBase* tree = nullptr;
+    NodeHelperBase* helper = nullptr;
+    if (parser.isSet(layoutOption)) {
+        const bool triple = parser.value(layoutOption) == QLatin1String("triple");
+        editable = std::make_unique<Layout>(triple ? WindowLayout::triple : WindowLayout::double_,
+                                            QSize(triple ? 600 : 320, 520));
+        window = editable->window.get();
+        tree = triple ? static_cast<NodeControllerBase*>(editable->folders.get()) : editable->mixed.get();
+        helper = triple ? editable->folders->helper() : editable->mixed->helper();
+    } else {
+        readOnlyWindow = std::make_unique<QWidget>();
+        window = readOnlyWindow.get();
+        window->resize(320, 520);
+        auto* layout = new QVBoxLayout(window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        readOnly = std::make_unique<ReadOnlyTree>();
+        layout->addWidget(readOnly->view());
+        window->show();
+        tree = readOnly.get();
+        helper = readOnly->nodeHelper.get();
+    }
+    window->setWindowTitle(QStringLiteral("Quenlark tree harness"));
 
     // Show some depth: Music with Jazz open, and News.
-    QTimer::singleShot(50, &tree, [&] {
-        PlainOutlineView* outline = tree.outlineView->outlineView;
+    QTimer::singleShot(50, tree, [&] {
+        PlainOutlineView* outline = tree->outlineView->outlineView;
         for (const QString& id : {ids::music, ids::jazz, ids::news})
-            if (const QList<NodePtr> found = tree.nodeHelper->findNodes({id}); !found.isEmpty())
+            if (const QList<NodePtr> found = helper->findNodes({id}); !found.isEmpty())
                 outline->expandItem(OutlineItem(found.first()));
         if (parser.isSet(search))
-            tree.searchView->textView->setFocus();
+            tree->searchView->textView->setFocus();
         for (const QChar c : parser.value(search)) {
-            tree.searchView->textView->insert(QString(c));
-            emit tree.searchView->textView->textEdited(tree.searchView->textView->text());
+            tree->searchView->textView->insert(QString(c));
+            emit tree->searchView->textView->textEdited(tree->searchView->textView->text());
         }
     });
 
@@ -92,12 +116,12 @@ int main(int argc, char** argv)
         auto* poll = new QTimer(&app);
         QObject::connect(poll, &QTimer::timeout, &app, [&, clock, poll, file] {
             // Settled: every visible channel's image asked for and answered, the search done.
-            const bool searched = !parser.isSet(search) || tree.searchesShown > 0;
-            const bool images = server.count() >= 6 && clock->elapsed() > 1200;
+            const bool searched = !parser.isSet(search) || (readOnly ? readOnly->searchesShown > 0 : clock->elapsed() > 2000);
+            const bool images = server.count() >= (readOnly ? 6 : 2) && clock->elapsed() > 1200;
             if ((searched && images) || clock->elapsed() > 8000) {
                 poll->stop();
                 QTimer::singleShot(300, &app, [&, file] {
-                    const bool saved = window.grab().save(file);
+                    const bool saved = window->grab().save(file);
                     QApplication::exit(saved ? 0 : 1);
                 });
             }
