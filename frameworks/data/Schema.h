@@ -26,6 +26,8 @@ public:
     void set();
     void clear();
 
+    // Adds the active records the tree does not hold yet, with a counter of 0. A parent the tree
+    // does not hold (or that is a channel) puts the node under the root.
     void insert(const QList<Folder>& folders);
     void insert(const QList<Channel>& channels);
     // Takes the nodes out; a node's remaining count leaves its ancestors, and the children of a
