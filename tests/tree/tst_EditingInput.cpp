@@ -13,6 +13,7 @@
 #include "toolkit/lists/PlainOutlineView.h"
 #include "tree/NodeItem.h"
 #include "tree/NodeItemBase.h"
+#include "tree/SearchView.h"
 #include "tree/TreeState.h"
 
 #include <common/Container.h>
@@ -21,6 +22,7 @@
 #include <common/Views.h>
 #include <data/Data.h>
 
+#include <QLineEdit>
 #include <QMimeData>
 
 using namespace quenlark;
@@ -201,6 +203,131 @@ private slots:
         QVERIFY(!schema().parent(ids::garden));
         QCOMPARE(rowIds(outline), (QStringList{root, ids::music, ids::news, ids::science}));
         QCOMPARE(changes().undos.last()->type, ChangeType::remove);
+    }
+
+    // A second cut restores the rows of the first; Escape ends a cut, but while a search is shown
+    // it only clears the search.
+    void cutAndCancel_data()
+    {
+        QTest::addColumn<bool>("searchShown");
+        QTest::newRow("tree shown") << false;
+        QTest::newRow("search shown") << true;
+    }
+
+    void cutAndCancel()
+    {
+        QFETCH(bool, searchShown);
+        TreeProfile tree;
+        channelMetaSearch = false;
+        Layout shown{WindowLayout::double_};
+        PlainOutlineView* outline = shown.mixedOutline();
+        select(outline, {ids::news});
+        shown.mixed->cutNodes();
+        select(outline, {ids::cook, ids::garden});
+        shown.mixed->cutNodes();
+        QCOMPARE(MoveCache::moves, (QList<NodeMove>{NodeMove{ids::cook, root, QString(), NodeType::channel},
+                                                    NodeMove{ids::garden, root, QString(), NodeType::channel}}));
+        QVERIFY(!dimmed(shown.mixed.get(), ids::news));
+        QVERIFY(dimmed(shown.mixed.get(), ids::garden));
+        if (searchShown) {
+            shown.mixed->searchView->textView->setText(QStringLiteral("Garden"));
+            shown.mixed->searchView->search(QStringLiteral("Garden"));
+            QCOMPARE(rowIds(outline), QStringList{ids::garden});
+            QVERIFY(dimmed(shown.mixed.get(), ids::garden));
+        }
+        shown.mixed->cancelCut();
+        QCOMPARE(MoveCache::moves.size(), searchShown ? 2 : 0);
+        QCOMPARE(dimmed(shown.mixed.get(), ids::garden), searchShown);
+        QVERIFY(!searching);
+        QVERIFY(shown.mixed->searchView->textView->text().isEmpty());
+        QCOMPARE(rowIds(outline), (QStringList{root, ids::music, ids::news, ids::science, ids::cook, ids::garden}));
+
+        // Nothing clicked or selected: the cut list is emptied and no row is marked.
+        outline->selectRowIndexes({}, false);
+        shown.mixed->cutNodes();
+        QVERIFY(MoveCache::moves.isEmpty());
+        QVERIFY(!dimmed(shown.mixed.get(), ids::garden));
+    }
+
+    // The removal follows the layout and, in three columns, the outline clicked last.
+    void removeDispatch_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<bool>("inChannelList");
+        QTest::addColumn<int>("focus");
+        QTest::addColumn<QStringList>("selection");
+        QTest::addColumn<QStringList>("archivedFolders");
+        QTest::addColumn<QStringList>("archivedChannels");
+        const int two = int(WindowLayout::double_);
+        const int three = int(WindowLayout::triple);
+        QTest::newRow("two columns: a category with all below it")
+            << two << false << int(FocusedView::none) << QStringList{ids::music, ids::cook}
+            << QStringList{ids::music, ids::jazz} << QStringList{ids::cook, ids::blue, ids::piano, ids::rock};
+        QTest::newRow("three columns, categories clicked last")
+            << three << false << int(FocusedView::folder) << QStringList{ids::news} << QStringList{ids::news}
+            << QStringList{ids::daily, ids::world};
+        QTest::newRow("three columns, the list clicked last") << three << true << int(FocusedView::channel)
+                                                              << QStringList{ids::garden} << QStringList()
+                                                              << QStringList{ids::garden};
+    }
+
+    void removeDispatch()
+    {
+        QFETCH(int, layout);
+        QFETCH(bool, inChannelList);
+        QFETCH(int, focus);
+        QFETCH(QStringList, selection);
+        QFETCH(QStringList, archivedFolders);
+        QFETCH(QStringList, archivedChannels);
+        TreeProfile tree;
+        Layout shown{WindowLayout(layout)};
+        EditableNodeController* controller = inChannelList ? static_cast<EditableNodeController*>(shown.channels.get())
+            : shown.mixed                                  ? static_cast<EditableNodeController*>(shown.mixed.get())
+                                                           : shown.folders.get();
+        PlainOutlineView* outline = controller->outlineView->outlineView;
+        select(outline, selection);
+        if (shown.folders && !inChannelList)
+            QCOMPARE(rowIds(shown.channelOutline()), (QStringList{ids::daily, ids::world}));
+        focusedOutline = FocusedView(focus);
+        selectedChannels = archivedChannels.mid(0, 1);
+        const int reloads = shown.videos.reloads;
+        controller->removeSelected();
+
+        auto& repository = Common::Container::resolve<Data::Repository>();
+        QStringList folders;
+        for (const Data::Folder& f : repository.folders.get(Data::Sort::none, Data::State::archived))
+            if (f.id != ids::gone)
+                folders.append(f.id);
+        QStringList channels;
+        for (const Data::Channel& c : repository.channels.get(Data::Sort::none, Data::State::archived))
+            if (c.id != ids::old)
+                channels.append(c.id);
+        std::sort(folders.begin(), folders.end());
+        std::sort(channels.begin(), channels.end());
+        std::sort(archivedFolders.begin(), archivedFolders.end());
+        std::sort(archivedChannels.begin(), archivedChannels.end());
+        QCOMPARE(folders, archivedFolders);
+        QCOMPARE(channels, archivedChannels);
+        for (const QString& id : archivedFolders + archivedChannels) {
+            QVERIFY(!schema().parent(id));
+            QVERIFY(!rowIds(outline).contains(id));
+            if (shown.channels)
+                QVERIFY(!rowIds(shown.channelOutline()).contains(id));
+        }
+        // A removed channel shown in the video list empties it.
+        QVERIFY(selectedChannels.isEmpty());
+        QVERIFY(shown.videos.reloads > reloads);
+        const auto record = std::dynamic_pointer_cast<RemoveChange>(changes().undos.last());
+        QVERIFY(record);
+
+        // Undo brings everything back, redo archives it again.
+        controller->undoLastChange();
+        for (const QString& id : archivedFolders + archivedChannels)
+            QVERIFY(schema().parent(id));
+        QCOMPARE(changes().redos.size(), 1);
+        controller->redoLastChange();
+        for (const QString& id : archivedFolders + archivedChannels)
+            QVERIFY(!schema().parent(id));
     }
 
     // A drop between rows lands on the row below the gap; anything else stays as proposed.

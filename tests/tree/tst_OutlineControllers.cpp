@@ -5,11 +5,15 @@
 
 #include "toolkit/lists/OutlineView.h"
 #include "toolkit/lists/PlainOutlineView.h"
+#include "tree/SearchView.h"
 #include "tree/TreeState.h"
 
 #include <common/Identifier.h>
+#include <common/YouTube.h>
 #include <data/Schema.h>
 
+#include <QDesktopServices>
+#include <QLineEdit>
 #include <algorithm>
 
 using namespace quenlark;
@@ -31,6 +35,13 @@ void select(PlainOutlineView* outline, const QStringList& ids)
         rows.add(rowOf(outline, id));
     outline->selectRowIndexes(rows, false);
 }
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QStringList urls;
+public slots:
+    void open(const QUrl& url) { urls.append(url.toString()); }
+};
 } // namespace
 
 class tst_OutlineControllers : public QObject {
@@ -215,6 +226,70 @@ private slots:
             QCOMPARE(selectedFolders, QStringList{ids::jazz});
             QCOMPARE(rowIds(shown.channelOutline()), QStringList{ids::blue});
         }
+    }
+
+    // A double click opens the pages of the clicked-or-selected channels; categories are passed by.
+    void doubleClickOpensChannels_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QStringList>("selection");
+        QTest::addColumn<QString>("clicked"); // empty: no clicked row
+        QTest::addColumn<QStringList>("opened");
+        const int two = int(WindowLayout::double_);
+        QTest::newRow("mixed: the selection, its category left out")
+            << two << QStringList{ids::news, ids::cook, ids::garden} << QString() << QStringList{ids::cook, ids::garden};
+        QTest::newRow("mixed: a click inside the selection")
+            << two << QStringList{ids::cook, ids::garden} << ids::garden << QStringList{ids::cook, ids::garden};
+        QTest::newRow("mixed: a click outside the selection")
+            << two << QStringList{ids::cook} << ids::garden << QStringList{ids::garden};
+        QTest::newRow("categories: nothing") << int(WindowLayout::triple) << QStringList{ids::news} << QString()
+                                             << QStringList();
+    }
+
+    void doubleClickOpensChannels()
+    {
+        QFETCH(int, layout);
+        QFETCH(QStringList, selection);
+        QFETCH(QString, clicked);
+        QFETCH(QStringList, opened);
+        TreeProfile tree;
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+        Layout shown{WindowLayout(layout)};
+        EditableNodeController* controller = shown.mixed ? static_cast<EditableNodeController*>(shown.mixed.get())
+                                                         : shown.folders.get();
+        PlainOutlineView* outline = controller->outlineView->outlineView;
+        select(outline, selection);
+        if (clicked.isEmpty()) {
+            controller->doubleClick();
+        } else {
+            const QPoint point = outline->rectOfRow(rowOf(outline, clicked)).center();
+            QTest::mouseClick(outline->viewport(), Qt::LeftButton, Qt::ControlModifier, point); // leaves the selection
+            select(outline, selection);
+            QTest::mouseDClick(outline->viewport(), Qt::LeftButton, {}, point);
+        }
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QStringList expected;
+        for (const QString& id : opened)
+            expected.append(Common::YouTube::channelURL(id).toString());
+        QCOMPARE(catcher.urls, expected);
+    }
+
+    // The list reads its channels again only when the categories changed, or when asked to.
+    void channelListReadsOnlyWhenNeeded()
+    {
+        TreeProfile tree;
+        Layout shown{WindowLayout::triple};
+        shown.channels->searchView->textView->setText(QStringLiteral("typed"));
+        StatementCounter counter;
+        shown.channels->showChannels();
+        QCOMPARE(counter.count(), 0);
+        QVERIFY(shown.channels->searchView->textView->text().isEmpty());
+        shown.channels->reload();
+        QCOMPARE(counter.count(), 1);
+        QCOMPARE(rowIds(shown.channelOutline()), (QStringList{ids::cook, ids::garden}));
+        shown.channels->clear();
+        QCOMPARE(shown.channelOutline()->numberOfRows(), 0);
     }
 
     // A reload of the category outline selects the root again and shows its channels.
