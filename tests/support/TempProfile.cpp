@@ -1,5 +1,6 @@
 #include "TempProfile.h"
 
+#include <auth/TokenStore.h>
 #include <common/Container.h>
 #include <common/FileSystem.h>
 #include <common/Store.h>
@@ -33,6 +34,8 @@ TempProfile::TempProfile()
     Common::Store::reset(configFolder() + "/Quenlark/settings.ini");
     Common::FileSystem::setUser(QStringLiteral("default"));
     Common::ThumbnailCache::setOptions({});
+    // Tokens never reach the real keyring from a test.
+    Auth::TokenStore::setShared(std::make_shared<Auth::MemoryTokenStore>());
     Common::Views::clear();
 }
 
@@ -43,6 +46,7 @@ TempProfile::~TempProfile()
     Common::Store::reset(QStringLiteral("/nonexistent/quenlark-test-settings.ini"));
     Common::FileSystem::setUser(QStringLiteral("default"));
     Common::ThumbnailCache::setOptions({});
+    Auth::TokenStore::setShared(std::make_shared<Auth::MemoryTokenStore>());
     for (auto it = _saved.begin(); it != _saved.end(); ++it)
         qputenv(it.key().constData(), it.value());
 }

@@ -7,7 +7,8 @@
 #include <memory>
 
 // A fresh home for one test case: settings, data, cache and runtime folders in a temporary
-// directory, so that no test reads or writes a real user's files. Construct one at the start of
+// directory and an in-memory token store, so that no test reads or writes a real user's files
+// or keyring. Construct one at the start of
 // every test case (or in init()); the destructor restores the environment and removes the folder.
 class TempProfile {
 public:
