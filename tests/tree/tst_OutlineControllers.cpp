@@ -10,7 +10,7 @@
 
 #include <common/Identifier.h>
 #include <common/YouTube.h>
-#include <data/Schema.h>
+#include <data/Data.h>
 
 #include <QDesktopServices>
 #include <QLineEdit>
@@ -290,6 +290,59 @@ private slots:
         QCOMPARE(rowIds(shown.channelOutline()), (QStringList{ids::cook, ids::garden}));
         shown.channels->clear();
         QCOMPARE(shown.channelOutline()->numberOfRows(), 0);
+    }
+
+    // New subscriptions get rows where they are shown: under the root of the mixed tree, and in
+    // the list while the root category is selected.
+    void insertChannels_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QString>("selectedCategory");
+        QTest::addColumn<bool>("shown");
+        const int two = int(WindowLayout::double_);
+        const int three = int(WindowLayout::triple);
+        QTest::newRow("mixed: at the root") << two << root << QString() << true;
+        QTest::newRow("mixed: inside a category, no row") << two << ids::news << QString() << false;
+        QTest::newRow("list: the root selected") << three << root << root << true;
+        QTest::newRow("list: another category selected") << three << ids::news << ids::news << false;
+    }
+
+    void insertChannels()
+    {
+        QFETCH(int, layout);
+        QFETCH(QString, parent);
+        QFETCH(QString, selectedCategory);
+        QFETCH(bool, shown);
+        TreeProfile tree;
+        Layout window{WindowLayout(layout)};
+        if (!selectedCategory.isEmpty())
+            select(window.folderOutline(), {selectedCategory});
+        Data::Channel channel;
+        channel.id = QStringLiteral("c-new");
+        channel.parent = parent;
+        channel.title = QStringLiteral("Baking Bread");
+        channel.subscribed = QDateTime::currentDateTimeUtc();
+        Common::Container::resolve<Data::Repository>().channels.insert({channel});
+        Common::Container::resolve<Data::Schema>().insert(QList<Data::Channel>{channel});
+        PlainOutlineView* outline = window.mixed ? window.mixedOutline() : window.channelOutline();
+        const QStringList before = rowIds(outline);
+
+        if (window.mixed) {
+            outline->collapseItem(outline->itemAtRow(0));
+            window.mixed->insertChannels({channel});
+            QVERIFY(outline->isItemExpanded(outline->itemAtRow(0)));
+        } else {
+            window.channels->insertChannels({channel});
+        }
+        QCOMPARE(rowIds(outline).contains(channel.id), shown);
+        if (shown) {
+            QStringList expected = before;
+            expected.insert(window.mixed ? before.indexOf(ids::cook) : 0, channel.id);
+            QCOMPARE(rowIds(outline), expected);
+        } else {
+            QCOMPARE(rowIds(outline), before);
+        }
     }
 
     // A reload of the category outline selects the root again and shows its channels.
