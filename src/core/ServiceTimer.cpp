@@ -14,6 +14,7 @@ void ServiceTimer::restart()
         return;
     invalidate();
     auto* next = new QTimer(QCoreApplication::instance());
+    next->setObjectName(QString::fromLatin1(objectName));
     next->setInterval(interval * 1000);
     QObject::connect(next, &QTimer::timeout, next, [this] { startService(); });
     next->start();

@@ -10,6 +10,7 @@ namespace quenlark {
 class ServiceTimer {
 public:
     static constexpr int interval = 900; // seconds
+    static constexpr const char* objectName = "ServiceTimer";
 
     ~ServiceTimer() { invalidate(); }
 

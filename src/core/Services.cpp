@@ -1,10 +1,183 @@
 #include "core/Services.h"
+#include "core/Authentication.h"
+#include "core/DownloadProgress.h"
+#include "core/DownloadRun.h"
+#include "core/ServiceTimer.h"
+#include "core/Settings.h"
+#include "toolkit/Dialogs.h"
+
+#include <common/Dispatch.h>
+#include <common/Exception.h>
+#include <common/Report.h>
+#include <data/Repository.h>
+#include <services/ServiceHelper.h>
+#include <services/SubscriptionService.h>
+#include <services/VideoService.h>
+
+#include <QFuture>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace quenlark {
 
-void Services::start(bool)
+namespace {
+
+const QString source = QStringLiteral("Quenlark/Services");
+
+// A new access token when YouTube refused the one a service was given: called by the framework
+// off its network thread, where it may wait.
+std::function<QString()> tokenRefresher(std::weak_ptr<Authentication> authentication)
 {
-    // No download framework yet: a run has nothing to do.
+    return [authentication] {
+        const auto auth = authentication.lock();
+        if (!auth)
+            throw Common::Exception(QStringLiteral("Nobody is signed in to YouTube. Please sign in again."), source,
+                                    QStringLiteral("refreshToken()"));
+        return auth->auth.access.token(true).result().accessToken;
+    };
+}
+
+} // namespace
+
+Services::Services() = default;
+
+Services::~Services()
+{
+    // Nothing is left to store a result for.
+    if (const auto run = currentRun())
+        run->cancel();
+}
+
+std::shared_ptr<DownloadRun> Services::currentRun() const
+{
+    QMutexLocker lock(&_mutex);
+    return _current;
+}
+
+bool Services::isCurrent(const std::shared_ptr<DownloadRun>& run) const
+{
+    QMutexLocker lock(&_mutex);
+    return run && run == _current;
+}
+
+bool Services::isRunning() const
+{
+    return currentRun() != nullptr;
+}
+
+void Services::start(bool manual)
+{
+    // One run at a time, whoever starts it: two runs side by side would both find the same new
+    // videos and count them twice.
+    if (downloadInProgress || isRunning())
+        return;
+    if (manual) {
+        if (!::Services::ServiceHelper::isServiceAllowedToRun()) {
+            Dialogs::showDownloadLimit(::Services::ServiceHelper::wait);
+            return;
+        }
+        downloadInProgress = true;
+    }
+
+    auto run = std::make_shared<DownloadRun>(weak_from_this(), manual);
+    {
+        QMutexLocker lock(&_mutex);
+        _current = run;
+    }
+    // The run can be stopped from its first moment on, before its service exists.
+    subscriptionService = std::make_shared<ServiceHandle>(run, ::Services::ServiceType::subscription);
+    startSubscriptionService(run);
+
+    if (manual) {
+        _timer->restart();
+        DownloadProgress::refreshToolbar();
+    } else {
+        ::Services::ServiceHelper::runs = 3;
+    }
+}
+
+void Services::startSubscriptionService(std::shared_ptr<DownloadRun> run)
+{
+    const std::weak_ptr<Services> self = weak_from_this();
+    const std::weak_ptr<Authentication> authentication = Common::Container::shared<Authentication>();
+    QFuture<Auth::Token> token = _authentication->auth.access.token();
+    (void)token.then(QtFuture::Launch::Async, [self, run, authentication](QFuture<Auth::Token> future) {
+        const auto services = self.lock();
+        if (!services || run->isCancelled())
+            return;
+        try {
+            const QString accessToken = future.result().accessToken;
+            ::Services::SubscriptionConfig config(accessToken, services->_repository->channels.get(0, 0));
+            config.refreshToken = tokenRefresher(authentication);
+            Common::Dispatch::main([self, run, config = std::move(config)]() mutable {
+                const auto services = self.lock();
+                if (!services || !services->isCurrent(run) || run->isCancelled())
+                    return;
+                auto service = std::make_shared<::Services::SubscriptionService>(
+                    run, std::move(config), std::make_shared<::Services::SubscriptionResult>());
+                run->setSubscription(service);
+                service->start();
+            });
+        } catch (const std::exception& error) {
+            Common::report(error, source, QStringLiteral("startSubscriptionService()"));
+            Common::Dispatch::main([self, run] {
+                if (const auto services = self.lock())
+                    services->endRun(run, false);
+            });
+        }
+    });
+}
+
+void Services::startVideoService(std::shared_ptr<DownloadRun> run)
+{
+    const std::weak_ptr<Services> self = weak_from_this();
+    const std::weak_ptr<Authentication> authentication = Common::Container::shared<Authentication>();
+    QFuture<Auth::Token> token = _authentication->auth.access.token();
+    (void)token.then(QtFuture::Launch::Async, [self, run, authentication](QFuture<Auth::Token> future) {
+        const auto services = self.lock();
+        if (!services || run->isCancelled())
+            return;
+        try {
+            const QString accessToken = future.result().accessToken;
+            QStringList channelIds;
+            for (const Data::Channel& channel : services->_repository->channels.get(0, 2))
+                channelIds.append(channel.id);
+            ::Services::VideoConfig config(accessToken, services->_repository->videos.identifiers(0), channelIds,
+                                           durationFilter, durationFilterSeconds);
+            config.refreshToken = tokenRefresher(authentication);
+            Common::Dispatch::main([self, run, config = std::move(config)]() mutable {
+                const auto services = self.lock();
+                if (!services || !services->isCurrent(run) || run->isCancelled())
+                    return;
+                auto service = std::make_shared<::Services::VideoService>(run, std::move(config),
+                                                                          std::make_shared<::Services::VideoResult>());
+                run->setVideo(service);
+                service->start();
+            });
+        } catch (const std::exception& error) {
+            Common::report(error, source, QStringLiteral("startVideoService()"));
+            Common::Dispatch::main([self, run] {
+                if (const auto services = self.lock())
+                    services->endRun(run, false);
+            });
+        }
+    });
+}
+
+void Services::endRun(const std::shared_ptr<DownloadRun>& run, bool cancelled)
+{
+    {
+        QMutexLocker lock(&_mutex);
+        // A call for no particular run ends nothing that has started since.
+        if (run != _current)
+            return;
+        _current.reset();
+    }
+    downloadInProgress = false;
+    if (cancelled) {
+        subscriptionService.reset();
+        videoService.reset();
+    }
+    DownloadProgress::ended();
 }
 
 } // namespace quenlark

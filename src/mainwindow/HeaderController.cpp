@@ -1,15 +1,24 @@
 #include "mainwindow/HeaderController.h"
 
-#include "toolkit/Layout.h"
-
-#include <QWidget>
+#include "core/Settings.h"
+#include "toolkit/NSLabel.h"
 
 namespace quenlark {
 
-void HeaderController::viewDidLoad()
+void HeaderController::showProgress(const QString& text, int value)
 {
-    ViewController::viewDidLoad();
-    pinHeight(view(), height);
+    if (showFooter)
+        return;
+    mainLabel->setText(text);
+    progressLabel->setText(QStringLiteral(" - ") + QString::number(value) + QStringLiteral("%"));
+}
+
+void HeaderController::resetProgress(bool restoreTitle)
+{
+    if (showFooter)
+        return;
+    progressLabel->setText(QString());
+    mainLabel->setText(restoreTitle ? title : QString());
 }
 
 } // namespace quenlark

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "toolkit/ViewController.h"
+#include "mainwindow/HeaderControllerBase.h"
 
 namespace quenlark {
 
-// Stand-in for the main window's header: an empty bar of its usual height.
-class HeaderController : public ViewController {
+// Stand-in for the main window's header. While the footer is hidden it carries the download's
+// phase and percentage instead of the title.
+class HeaderController : public HeaderControllerBase {
     Q_OBJECT
 public:
-    static constexpr int height = 29;
-
-protected:
-    void viewDidLoad() override;
+    // Both do nothing while "showFooter" is on.
+    void showProgress(const QString& text, int value);
+    void resetProgress(bool restoreTitle);
 };
 
 } // namespace quenlark

@@ -1,0 +1,210 @@
+// What a finished service brings: its errors reported, its result stored in one transaction,
+// then the in-memory tree, the outlines, the video list, the footer and the Dock badge brought
+// up to date on the main thread.
+
+#include "core/ChannelActivity.h"
+#include "core/DownloadRun.h"
+#include "core/NotificationManager.h"
+#include "core/Services.h"
+#include "core/Settings.h"
+#include "mainwindow/FooterController.h"
+#include "player/VideoController.h"
+#include "toolkit/lists/PlainOutlineView.h"
+#include "tree/ChannelNodeController.h"
+#include "tree/FolderNodeController.h"
+#include "tree/MixedNodeController.h"
+#include "tree/NodeHelperBase.h"
+#include "tree/TreeState.h"
+
+#include <common/Container.h>
+#include <common/Dispatch.h>
+#include <common/Exception.h>
+#include <common/Report.h>
+#include <common/Views.h>
+#include <data/Database.h>
+#include <data/Repository.h>
+#include <data/Schema.h>
+#include <data/sqlite/Transaction.h>
+#include <services/ServiceHelper.h>
+#include <services/SubscriptionService.h>
+#include <services/VideoService.h>
+
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace quenlark {
+
+namespace {
+
+const QString source = QStringLiteral("Quenlark/Services");
+
+void reportErrors(const QList<::Services::ServiceError>& errors, const QString& function)
+{
+    for (const ::Services::ServiceError& error : errors)
+        Common::report(Common::Exception(error.message, error.file, error.function), source, function);
+}
+
+// A cancel that came while the result was being stored: nothing of it is kept.
+struct Cancelled {};
+
+// Runs the store calls as one transaction on this thread's connection: either all of them are
+// kept or none.
+template <class Work>
+void storeAtomically(const std::shared_ptr<DownloadRun>& run, Work&& work)
+{
+    auto connection = Data::Database::connection();
+    Data::Sqlite::Transaction transaction(*connection);
+    work();
+    if (run->isCancelled())
+        throw Cancelled{};
+    transaction.commit();
+}
+
+// The counts of the rows the outline shows at the moment, from the in-memory tree.
+void refreshCounts(NodeHelperBase* helper)
+{
+    if (!helper || !helper->nodeView)
+        return;
+    helper->nodeView->enumerateAvailableRowViews([helper](TableRowView* rowView, int) { helper->refreshCount(rowView); });
+}
+
+} // namespace
+
+void Services::subscriptionServiceFinished(std::shared_ptr<DownloadRun> run)
+{
+    const auto service = run->subscription();
+    if (!service || service->isCancelled() || run->isCancelled())
+        return;
+    const ::Services::SubscriptionResult result = *service->result;
+    const qint64 serviceInfo = service->config.serviceInfo;
+
+    reportErrors(result.errors, QStringLiteral("subscriptionServiceFinished()"));
+
+    const Data::Repository& repository = _repository.get();
+    try {
+        storeAtomically(run, [&] {
+            repository.channels.insert(result.channels);
+            repository.metadata.insert(result.channelMetadata);
+            repository.videos.erase(result.removed);
+            repository.channels.erase(result.removed);
+            repository.metadata.erase(result.removed);
+            ::Services::ServiceHelper::updateServiceInfo(serviceInfo);
+        });
+    } catch (const Cancelled&) {
+        return;
+    } catch (const std::exception& error) {
+        Common::report(error, source, QStringLiteral("subscriptionServiceFinished()"));
+        Common::Dispatch::main([self = weak_from_this(), run] {
+            if (const auto services = self.lock())
+                services->endRun(run, false);
+        });
+        return;
+    }
+
+    Common::Dispatch::main([self = weak_from_this(), run, result] {
+        const auto services = self.lock();
+        if (!services || !services->isCurrent(run) || run->isCancelled())
+            return;
+        auto& schema = services->_schema.get();
+        schema.insert(result.channels);
+        // Their unwatched videos leave the categories' counts while they are still in the tree.
+        schema.decrease(result.removed);
+        schema.erase(result.removed);
+
+        if (auto* videos = Common::Views::resolve<VideoController>()) {
+            videos->channelCache.add(result.channels);
+            videos->channelCache.remove(result.removed);
+        }
+        if (!result.removed.isEmpty()) {
+            QStringList selected = selectedChannels;
+            selected.removeIf([&](const QString& id) { return result.removed.contains(id); });
+            if (selected.size() != selectedChannels.size())
+                selectedChannels = selected;
+        }
+
+        if (windowLayout.wrappedValue() == WindowLayout::triple) {
+            if (auto* channels = Common::Views::resolve<ChannelNodeController>()) {
+                channels->insertChannels(result.channels);
+                if (!result.removed.isEmpty())
+                    channels->nodeHelper->removeNodes(result.removed);
+            }
+            if (!result.removed.isEmpty())
+                if (auto* folders = Common::Views::resolve<FolderNodeController>())
+                    refreshCounts(folders->nodeHelper.get());
+        } else if (auto* mixed = Common::Views::resolve<MixedNodeController>()) {
+            mixed->insertChannels(result.channels);
+            if (!result.removed.isEmpty()) {
+                mixed->nodeHelper->removeNodes(result.removed);
+                refreshCounts(mixed->nodeHelper.get());
+            }
+        }
+
+        if (auto* footer = Common::Views::resolve<FooterController>()) {
+            footer->channelCount = schema.channelCount();
+            footer->updateCounts();
+        }
+
+        services->videoService = std::make_shared<ServiceHandle>(run, ::Services::ServiceType::video);
+        services->startVideoService(run);
+    });
+}
+
+void Services::videoServiceFinished(std::shared_ptr<DownloadRun> run)
+{
+    const auto service = run->video();
+    if (!service || service->isCancelled() || run->isCancelled())
+        return;
+    const ::Services::VideoResult result = *service->result;
+
+    reportErrors(result.errors, QStringLiteral("videoServiceFinished()"));
+
+    const Data::Repository& repository = _repository.get();
+    const auto end = [self = weak_from_this(), run] {
+        if (const auto services = self.lock())
+            services->endRun(run, false);
+    };
+    try {
+        storeAtomically(run, [&] {
+            repository.videos.insert(result.videos);
+            repository.metadata.insert(result.videoMetadata);
+            ::Services::ServiceHelper::updateServiceInfo(QDateTime::currentDateTimeUtc());
+        });
+    } catch (const Cancelled&) {
+        return;
+    } catch (const std::exception& error) {
+        Common::report(error, source, QStringLiteral("videoServiceFinished()"));
+        Common::Dispatch::main(end);
+        return;
+    }
+
+    if (showChannelActivity && !result.videos.isEmpty())
+        Common::Container::resolve<ChannelActivity>().reset();
+
+    Common::Dispatch::main([self = weak_from_this(), run, idCount = result.idCount, end] {
+        const auto services = self.lock();
+        if (!services || !services->isCurrent(run) || run->isCancelled())
+            return;
+        services->_schema->increase(idCount);
+
+        if (windowLayout.wrappedValue() == WindowLayout::triple) {
+            if (auto* channels = Common::Views::resolve<ChannelNodeController>())
+                refreshCounts(channels->nodeHelper.get());
+            if (auto* folders = Common::Views::resolve<FolderNodeController>())
+                refreshCounts(folders->nodeHelper.get());
+        } else if (auto* mixed = Common::Views::resolve<MixedNodeController>()) {
+            refreshCounts(mixed->nodeHelper.get());
+        }
+
+        if (auto* videos = Common::Views::resolve<VideoController>())
+            videos->newVideosFound(idCount);
+        if (auto* footer = Common::Views::resolve<FooterController>()) {
+            footer->videoCount = services->_schema->videoCount();
+            footer->updateCounts();
+        }
+        if (showDockBadge)
+            NotificationManager::center().getNotificationSettings(
+                [](const NotificationSettings& settings) { NotificationManager::showBadge(settings); });
+        end();
+    });
+}
+
+} // namespace quenlark
