@@ -7,11 +7,11 @@
 #include <data/sqlite/Connection.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <functional>
 #include <sqlite3.h>
 #include <vector>
 
@@ -143,7 +143,7 @@ int main(int argc, char** argv)
     const QStringList channels = schema.descendants(generated.bigCategory, Data::SchemaFilter::channels);
     QList<Data::Video> listed;
     std::vector<double> category;
-    for (int i = 0; i < rounds; ++i) {
+    for (int i = 0; i < 2 * rounds; ++i) {
         listed.clear(); // the list on screen is released before the next load, not during it
         category.push_back(milliseconds([&] { listed = videos.getChannels(channels, Data::Sort::date, Data::VideoFilter::all); }));
     }
