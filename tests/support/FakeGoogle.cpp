@@ -126,6 +126,14 @@ void FakeGoogle::revokeAll()
         _revoked.insert(token);
 }
 
+QString FakeGoogle::issueRefreshToken()
+{
+    const QString refreshToken = QStringLiteral("1//fake-refresh-%1-%2").arg(++_serial).arg(randomWord(12));
+    _refresh.insert(refreshToken);
+    _refreshTokens.append(refreshToken);
+    return refreshToken;
+}
+
 bool FakeGoogle::isAuthorized(const Request& request) const
 {
     const QByteArray header = request.header("authorization");

@@ -56,6 +56,9 @@ public:
     bool isRevoked(const QString& token) const { return _revoked.contains(token); }
     // The user withdraws the application's access in their Google account.
     void revokeAll();
+    // A refresh token Google knows for `grant`, as if the user had signed in before (tests that
+    // start signed in).
+    QString issueRefreshToken();
     // Whether the request carries a live access token (for the YouTube endpoints).
     bool isAuthorized(const LoopbackServer::Request& request) const;
 
