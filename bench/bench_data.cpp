@@ -119,6 +119,9 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const double generateMs = milliseconds([&] { generated = generateDatabase(dir.path() + "/bench.sqlite"); });
     figure(QStringLiteral("data_generate_ms"), generateMs, QStringLiteral("ms"));
+    // Measured as the application opens it: a new connection, nothing of the writing left.
+    Data::Database::close();
+    Data::Database::open(generated.path);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
