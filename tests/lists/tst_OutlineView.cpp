@@ -290,7 +290,7 @@ void tst_OutlineView::groupRowsAndIndentation()
         int indentation;
         bool triangle;
     };
-    const Expected expected[] = {{true, 0, false}, {false, 32, true}, {false, 48, false}, {false, 32, false}};
+    const Expected expected[] = {{true, 8, false}, {false, 32, true}, {false, 48, false}, {false, 32, false}};
     for (int row = 0; row < 4; ++row) {
         TableRowView* rowView = outline.rowViewAtRow(row, false);
         QVERIFY(rowView);

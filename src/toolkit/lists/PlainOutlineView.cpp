@@ -18,6 +18,7 @@ namespace quenlark {
 namespace {
 
 constexpr int disclosureWidth = 16;
+constexpr int groupRowInset = 8;
 constexpr int autoScrollMargin = 16;
 constexpr int autoScrollStep = 20;
 const QString misuseFile = QStringLiteral("Quenlark/PlainOutlineView");
@@ -798,6 +799,9 @@ void PlainOutlineView::configureRowView(TableRowView* rowView, int row)
             disclosure = entry->expanded ? TableRowView::Disclosure::Expanded : TableRowView::Disclosure::Collapsed;
         cellX += disclosureWidth; // the room stays for rows without a triangle, so titles line up
     }
+    // A group row's heading would otherwise touch the rounded selection at the row's edge.
+    if (entry->groupItem)
+        cellX = std::max(cellX, groupRowInset);
     rowView->setLayout(cellX, disclosure, disclosureX);
 }
 
