@@ -7,7 +7,6 @@
 #include "core/Settings.h"
 #include "toolkit/Dialogs.h"
 
-#include <auth/TokenStore.h>
 #include <common/Container.h>
 #include <services/ServiceHelper.h>
 
@@ -24,16 +23,7 @@ constexpr int waitMs = 10000;
 
 // A launch without anybody signed in: every run ends at its token fetch. Alerts are recorded
 // and answered.
-std::shared_ptr<Auth::MemoryTokenStore> sharedMemoryStore()
-{
-    auto store = std::make_shared<Auth::MemoryTokenStore>();
-    Auth::TokenStore::setShared(store);
-    return store;
-}
-
 struct Profile {
-    // Before the launch, which makes the sign-in object.
-    std::shared_ptr<Auth::MemoryTokenStore> store = sharedMemoryStore();
     Launch launch;
     QStringList alerts;
 
@@ -59,7 +49,6 @@ struct Profile {
         quenlark::Services::downloadInProgress = false;
         Helper::reset();
         timer().invalidate();
-        Auth::TokenStore::setShared({});
     }
 
     static quenlark::Services& services() { return Common::Container::resolve<quenlark::Services>(); }
