@@ -1,15 +1,11 @@
 #include "tree/ChannelNodeController.h"
 
 #include "edits/Changes.h"
-#include "edits/MarkAction.h"
-#include "edits/RemoveAction.h"
-#include "edits/ShareAction.h"
 #include "mainwindow/MenuBuilder.h"
 #include "player/VideoController.h"
 #include "toolkit/lists/OutlineView.h"
 #include "toolkit/lists/PlainOutlineView.h"
 #include "tree/FolderNodeController.h"
-#include "tree/NodeItem.h"
 #include "tree/SearchView.h"
 #include "tree/TreeState.h"
 
@@ -44,9 +40,7 @@ void ChannelNodeController::viewDidLoad()
     nodeCache = std::make_shared<ChannelNodeCache>();
     PlainOutlineView* outline = outlineView->outlineView;
     nodeHelper = std::make_shared<ChannelNodeHelper>(outline, nodeCache);
-    markAction = std::make_shared<MarkAction>(outline, nodeCache, nodeHelper);
-    removeAction = std::make_shared<RemoveAction>(outline, nodeCache, nodeHelper);
-    shareAction = std::make_shared<ShareAction>(outline, nodeCache, nodeHelper);
+    makeActions(nodeCache, nodeHelper, false);
     installMenu(MenuBuilder::channelMenu());
     outline->setDelegate(this);
     outline->setDataSource(this);
@@ -69,30 +63,12 @@ int ChannelNodeController::numberOfChildrenOfItem(PlainOutlineView*, const Outli
 
 OutlineItem ChannelNodeController::child(PlainOutlineView*, int index, const OutlineItem&)
 {
-    if (index < 0 || index >= nodeCache->nodes.size())
-        return OutlineItem(0);
-    return OutlineItem(nodeCache->nodes[index]);
+    return cachedChild(*nodeCache, index);
 }
 
 bool ChannelNodeController::isItemExpandable(PlainOutlineView*, const OutlineItem&)
 {
     return false;
-}
-
-TableCellView* ChannelNodeController::viewForTableColumn(PlainOutlineView* outline, TableColumn*, const OutlineItem& item)
-{
-    const NodePtr node = nodeOf(item);
-    if (!node)
-        return nullptr;
-    auto* cell = qobject_cast<NodeItem*>(outline->makeView(NodeItem::identifier, this));
-    if (cell)
-        cell->configure(node->id, node->title, _schema->videoCount(node->id), node->thumbnail, node->type);
-    return cell;
-}
-
-int ChannelNodeController::heightOfRowByItem(PlainOutlineView*, const OutlineItem&)
-{
-    return 30;
 }
 
 std::optional<PasteboardItem> ChannelNodeController::pasteboardWriterForItem(PlainOutlineView*, const OutlineItem& item)
@@ -142,15 +118,7 @@ void ChannelNodeController::insertChannels(const QList<Data::Channel>& channels)
         return;
     nodeCache->reset();
     nodeCache->set(selectedFolders);
-    IndexSet indexes;
-    for (const Data::Channel& channel : channels) {
-        for (qsizetype i = 0; i < nodeCache->nodes.size(); ++i) {
-            if (nodeCache->nodes[i]->id == channel.id) {
-                indexes.add(int(i));
-                break;
-            }
-        }
-    }
+    const IndexSet indexes = cachedRowsOf(channels);
     if (!indexes.isEmpty())
         outlineView->outlineView->insertItems(indexes, OutlineItem(), PlainOutlineView::Animation::Gap);
 }

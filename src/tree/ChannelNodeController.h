@@ -46,8 +46,6 @@ public:
     int numberOfChildrenOfItem(PlainOutlineView* outline, const OutlineItem& item) override;
     OutlineItem child(PlainOutlineView* outline, int index, const OutlineItem& item) override;
     bool isItemExpandable(PlainOutlineView* outline, const OutlineItem& item) override;
-    TableCellView* viewForTableColumn(PlainOutlineView* outline, TableColumn* column, const OutlineItem& item) override;
-    int heightOfRowByItem(PlainOutlineView* outline, const OutlineItem& item) override;
     // Every row travels as a channel.
     std::optional<PasteboardItem> pasteboardWriterForItem(PlainOutlineView* outline, const OutlineItem& item) override;
 

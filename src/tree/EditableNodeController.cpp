@@ -8,6 +8,7 @@
 #include "edits/MoveCache.h"
 #include "edits/RemoveAction.h"
 #include "edits/RenameAction.h"
+#include "edits/RestoreAction.h"
 #include "edits/ShareAction.h"
 #include "mainwindow/ToolbarController.h"
 #include "toolkit/KeyCode.h"
@@ -20,9 +21,9 @@
 #include "tree/SearchView.h"
 #include "tree/TreeState.h"
 
-#include <common/Identifier.h>
 #include <common/Views.h>
 #include <common/YouTube.h>
+#include <data/Records.h>
 #include <data/Schema.h>
 
 #include <QDesktopServices>
@@ -30,11 +31,6 @@
 #include <QMenu>
 
 namespace quenlark {
-
-bool isRootNode(const NodePtr& node)
-{
-    return node && node->type == NodeType::folder && node->id == Common::Identifier::empty;
-}
 
 EditableNodeController::~EditableNodeController() = default;
 
@@ -369,6 +365,45 @@ bool EditableNodeController::selectRowOf(const QString& id)
     outline->selectRowIndexes(IndexSet(row), false);
     outline->scrollRowToVisible(row);
     return true;
+}
+
+void EditableNodeController::expandAncestors(const QString& id)
+{
+    for (const QString& ancestor : _schema->ancestors(id))
+        if (const OutlineItem item = itemOf(ancestor); !item.isNull())
+            outlineView->outlineView->expandItem(item);
+}
+
+IndexSet EditableNodeController::cachedRowsOf(const QList<Data::Channel>& channels) const
+{
+    const QList<NodePtr>& nodes = cache()->nodes;
+    IndexSet indexes;
+    for (const Data::Channel& channel : channels) {
+        for (qsizetype i = 0; i < nodes.size(); ++i) {
+            if (nodes[i]->id == channel.id) {
+                indexes.add(int(i));
+                break;
+            }
+        }
+    }
+    return indexes;
+}
+
+void EditableNodeController::makeActions(const std::shared_ptr<NodeCacheBase>& nodeCache,
+                                         const std::shared_ptr<NodeHelperBase>& nodeHelper, bool editsNodes)
+{
+    PlainOutlineView* outline = outlineView->outlineView;
+    markAction = std::make_shared<MarkAction>(outline, nodeCache, nodeHelper);
+    if (editsNodes) {
+        createAction = std::make_shared<CreateAction>(outline, nodeCache, nodeHelper);
+        renameAction = std::make_shared<RenameAction>(outline, nodeCache, nodeHelper);
+    }
+    removeAction = std::make_shared<RemoveAction>(outline, nodeCache, nodeHelper);
+    if (editsNodes) {
+        restoreAction = std::make_shared<RestoreAction>(outline, nodeCache, nodeHelper);
+        moveAction = std::make_shared<MoveAction>(outline, nodeCache, nodeHelper);
+    }
+    shareAction = std::make_shared<ShareAction>(outline, nodeCache, nodeHelper);
 }
 
 // ---- drag and drop ----

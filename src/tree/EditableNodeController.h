@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/lists/IndexSet.h"
 #include "tree/NodeControllerBase.h"
 #include "tree/NodeMove.h"
 
@@ -8,6 +9,10 @@
 #include <memory>
 
 class QMenu;
+
+namespace Data {
+struct Channel;
+}
 
 namespace quenlark {
 
@@ -113,12 +118,19 @@ protected:
     bool selectRowOf(const QString& id);
     // The item of the first row whose node has the id; null when there is none.
     OutlineItem itemOf(const QString& id) const;
+    // Expands the rows of the node's ancestors, outermost first: each expansion brings the next
+    // ancestor's row.
+    void expandAncestors(const QString& id);
+    // The rows of the cache where these channels stand, each at its first place.
+    IndexSet cachedRowsOf(const QList<Data::Channel>& channels) const;
+    // Makes the marking, removal and sharing actions of this outline over its cache and helper,
+    // and with `editsNodes` its creating, renaming, restoring and moving ones too.
+    void makeActions(const std::shared_ptr<NodeCacheBase>& nodeCache, const std::shared_ptr<NodeHelperBase>& nodeHelper,
+                     bool editsNodes);
 
 private:
     QFutureWatcher<void> _searchWatcher;
     bool _searchWatcherConnected = false;
 };
-
-bool isRootNode(const NodePtr& node);
 
 } // namespace quenlark

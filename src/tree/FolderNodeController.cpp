@@ -1,18 +1,11 @@
 #include "tree/FolderNodeController.h"
 
-#include "edits/CreateAction.h"
-#include "edits/MarkAction.h"
 #include "edits/MoveAction.h"
 #include "edits/MoveCache.h"
-#include "edits/RemoveAction.h"
-#include "edits/RenameAction.h"
-#include "edits/RestoreAction.h"
-#include "edits/ShareAction.h"
 #include "mainwindow/MenuBuilder.h"
 #include "toolkit/lists/OutlineView.h"
 #include "toolkit/lists/PlainOutlineView.h"
 #include "tree/ChannelNodeController.h"
-#include "tree/NodeItem.h"
 #include "tree/SearchView.h"
 #include "tree/TreeState.h"
 
@@ -44,13 +37,7 @@ void FolderNodeController::viewDidLoad()
     nodeCache = std::make_shared<FolderNodeCache>();
     PlainOutlineView* outline = outlineView->outlineView;
     nodeHelper = std::make_shared<FolderNodeHelper>(outline, nodeCache);
-    markAction = std::make_shared<MarkAction>(outline, nodeCache, nodeHelper);
-    createAction = std::make_shared<CreateAction>(outline, nodeCache, nodeHelper);
-    renameAction = std::make_shared<RenameAction>(outline, nodeCache, nodeHelper);
-    removeAction = std::make_shared<RemoveAction>(outline, nodeCache, nodeHelper);
-    restoreAction = std::make_shared<RestoreAction>(outline, nodeCache, nodeHelper);
-    moveAction = std::make_shared<MoveAction>(outline, nodeCache, nodeHelper);
-    shareAction = std::make_shared<ShareAction>(outline, nodeCache, nodeHelper);
+    makeActions(nodeCache, nodeHelper, true);
     installMenu(MenuBuilder::folderMenu());
     outline->setDelegate(this);
     outline->setDataSource(this);
@@ -59,12 +46,7 @@ void FolderNodeController::viewDidLoad()
 
 void FolderNodeController::viewDidAppear()
 {
-    if (isLoaded)
-        return;
-    isLoaded = true;
-    nodeHelper->expandRoot();
-    if (outlineView->outlineView->numberOfRows() > 0)
-        outlineView->outlineView->selectRowIndexes(IndexSet(0), false);
+    appearFirstTime(*nodeHelper);
 }
 
 bool FolderNodeController::answers(const QString& action) const
@@ -77,51 +59,17 @@ bool FolderNodeController::answers(const QString& action) const
 
 int FolderNodeController::numberOfChildrenOfItem(PlainOutlineView*, const OutlineItem& item)
 {
-    if (searching)
-        return int(nodeCache->nodes.size());
-    if (item.isNull())
-        return 1;
-    const NodePtr node = nodeOf(item);
-    if (!node || node->type != NodeType::folder)
-        return 0;
-    return _schema->childrenCount(node->id, Data::SchemaFilter::folders);
+    return treeChildCount(*nodeCache, item, Data::SchemaFilter::folders, false);
 }
 
 OutlineItem FolderNodeController::child(PlainOutlineView*, int index, const OutlineItem& item)
 {
-    if (!searching) {
-        const NodePtr node = nodeOf(item);
-        if (!node)
-            return OutlineItem(makeRootNode());
-        nodeCache->set(node->id);
-    }
-    if (index < 0 || index >= nodeCache->nodes.size())
-        return OutlineItem(0);
-    return OutlineItem(nodeCache->nodes[index]);
+    return treeChild(*nodeCache, index, item);
 }
 
 bool FolderNodeController::isItemExpandable(PlainOutlineView*, const OutlineItem& item)
 {
-    if (searching)
-        return false;
-    const NodePtr node = nodeOf(item);
-    return node && node->type == NodeType::folder && _schema->hasChildren(node->id, Data::SchemaFilter::folders);
-}
-
-TableCellView* FolderNodeController::viewForTableColumn(PlainOutlineView* outline, TableColumn*, const OutlineItem& item)
-{
-    const NodePtr node = nodeOf(item);
-    if (!node)
-        return nullptr;
-    auto* cell = qobject_cast<NodeItem*>(outline->makeView(NodeItem::identifier, this));
-    if (cell)
-        cell->configure(node->id, node->title, _schema->videoCount(node->id), node->thumbnail, node->type);
-    return cell;
-}
-
-int FolderNodeController::heightOfRowByItem(PlainOutlineView*, const OutlineItem&)
-{
-    return 30;
+    return treeItemExpandable(item, Data::SchemaFilter::folders);
 }
 
 bool FolderNodeController::isGroupItem(PlainOutlineView*, const OutlineItem& item)
@@ -162,11 +110,8 @@ void FolderNodeController::selectionDidChange()
 
 void FolderNodeController::selectParent(const QString& id)
 {
-    if (!searching) {
-        for (const QString& ancestor : _schema->ancestors(id))
-            if (const OutlineItem item = itemOf(ancestor); !item.isNull())
-                outlineView->outlineView->expandItem(item);
-    }
+    if (!searching)
+        expandAncestors(id);
     if (const std::optional<QString> parent = _schema->parent(id))
         selectRowOf(*parent);
     if (auto* list = Common::Views::resolve<ChannelNodeController>())

@@ -34,8 +34,6 @@ public:
     int numberOfChildrenOfItem(PlainOutlineView* outline, const OutlineItem& item) override;
     OutlineItem child(PlainOutlineView* outline, int index, const OutlineItem& item) override;
     bool isItemExpandable(PlainOutlineView* outline, const OutlineItem& item) override;
-    TableCellView* viewForTableColumn(PlainOutlineView* outline, TableColumn* column, const OutlineItem& item) override;
-    int heightOfRowByItem(PlainOutlineView* outline, const OutlineItem& item) override;
     bool isGroupItem(PlainOutlineView* outline, const OutlineItem& item) override;
     bool shouldShowOutlineCellForItem(PlainOutlineView* outline, const OutlineItem& item) override;
     // Every node of this tree travels as a category.

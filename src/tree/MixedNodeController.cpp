@@ -1,17 +1,9 @@
 #include "tree/MixedNodeController.h"
 
-#include "edits/CreateAction.h"
-#include "edits/MarkAction.h"
-#include "edits/MoveAction.h"
-#include "edits/RemoveAction.h"
-#include "edits/RenameAction.h"
-#include "edits/RestoreAction.h"
-#include "edits/ShareAction.h"
 #include "mainwindow/MenuBuilder.h"
 #include "player/VideoController.h"
 #include "toolkit/lists/OutlineView.h"
 #include "toolkit/lists/PlainOutlineView.h"
-#include "tree/NodeItem.h"
 #include "tree/SearchView.h"
 #include "tree/TreeState.h"
 
@@ -43,13 +35,7 @@ void MixedNodeController::viewDidLoad()
     nodeCache = std::make_shared<MixedNodeCache>();
     PlainOutlineView* outline = outlineView->outlineView;
     nodeHelper = std::make_shared<MixedNodeHelper>(outline, nodeCache);
-    markAction = std::make_shared<MarkAction>(outline, nodeCache, nodeHelper);
-    createAction = std::make_shared<CreateAction>(outline, nodeCache, nodeHelper);
-    renameAction = std::make_shared<RenameAction>(outline, nodeCache, nodeHelper);
-    removeAction = std::make_shared<RemoveAction>(outline, nodeCache, nodeHelper);
-    restoreAction = std::make_shared<RestoreAction>(outline, nodeCache, nodeHelper);
-    moveAction = std::make_shared<MoveAction>(outline, nodeCache, nodeHelper);
-    shareAction = std::make_shared<ShareAction>(outline, nodeCache, nodeHelper);
+    makeActions(nodeCache, nodeHelper, true);
     installMenu(MenuBuilder::mixedMenu());
     outline->setDelegate(this);
     outline->setDataSource(this);
@@ -59,64 +45,24 @@ void MixedNodeController::viewDidLoad()
 
 void MixedNodeController::viewDidAppear()
 {
-    if (isLoaded)
-        return;
-    isLoaded = true;
-    nodeHelper->expandRoot();
-    if (outlineView->outlineView->numberOfRows() > 0)
-        outlineView->outlineView->selectRowIndexes(IndexSet(0), false);
+    appearFirstTime(*nodeHelper);
 }
 
 // ---- data source and delegate ----
 
 int MixedNodeController::numberOfChildrenOfItem(PlainOutlineView*, const OutlineItem& item)
 {
-    if (searching)
-        return int(nodeCache->nodes.size());
-    if (item.isNull())
-        return 1;
-    const NodePtr node = nodeOf(item);
-    if (!node || node->type != NodeType::folder)
-        return 0;
-    const int count = _schema->childrenCount(node->id, Data::SchemaFilter::all);
-    return isRootNode(node) && count == 0 ? 1 : count;
+    return treeChildCount(*nodeCache, item, Data::SchemaFilter::all, true);
 }
 
 OutlineItem MixedNodeController::child(PlainOutlineView*, int index, const OutlineItem& item)
 {
-    if (!searching) {
-        const NodePtr node = nodeOf(item);
-        if (!node)
-            return OutlineItem(makeRootNode());
-        nodeCache->set(node->id);
-    }
-    if (index < 0 || index >= nodeCache->nodes.size())
-        return OutlineItem(0);
-    return OutlineItem(nodeCache->nodes[index]);
+    return treeChild(*nodeCache, index, item);
 }
 
 bool MixedNodeController::isItemExpandable(PlainOutlineView*, const OutlineItem& item)
 {
-    if (searching)
-        return false;
-    const NodePtr node = nodeOf(item);
-    return node && node->type == NodeType::folder && _schema->hasChildren(node->id, Data::SchemaFilter::all);
-}
-
-TableCellView* MixedNodeController::viewForTableColumn(PlainOutlineView* outline, TableColumn*, const OutlineItem& item)
-{
-    const NodePtr node = nodeOf(item);
-    if (!node)
-        return nullptr;
-    auto* cell = qobject_cast<NodeItem*>(outline->makeView(NodeItem::identifier, this));
-    if (cell)
-        cell->configure(node->id, node->title, _schema->videoCount(node->id), node->thumbnail, node->type);
-    return cell;
-}
-
-int MixedNodeController::heightOfRowByItem(PlainOutlineView*, const OutlineItem&)
-{
-    return 30;
+    return treeItemExpandable(item, Data::SchemaFilter::all);
 }
 
 bool MixedNodeController::isGroupItem(PlainOutlineView*, const OutlineItem& item)
@@ -158,12 +104,8 @@ void MixedNodeController::doubleClick()
 
 void MixedNodeController::reveal(const QString& id)
 {
-    if (!searching) {
-        // Outermost first: each expansion brings the next ancestor's row.
-        for (const QString& ancestor : _schema->ancestors(id))
-            if (const OutlineItem item = itemOf(ancestor); !item.isNull())
-                outlineView->outlineView->expandItem(item);
-    }
+    if (!searching)
+        expandAncestors(id);
     selectRowOf(id);
 }
 
@@ -175,15 +117,7 @@ void MixedNodeController::insertChannels(const QList<Data::Channel>& channels)
         return;
     nodeCache->reset();
     nodeCache->set(Common::Identifier::empty);
-    IndexSet indexes;
-    for (const Data::Channel& channel : channels) {
-        for (qsizetype i = 0; i < nodeCache->nodes.size(); ++i) {
-            if (nodeCache->nodes[i]->id == channel.id) {
-                indexes.add(int(i));
-                break;
-            }
-        }
-    }
+    const IndexSet indexes = cachedRowsOf(channels);
     if (!indexes.isEmpty())
         if (const NodePtr root = nodeHelper->firstNode())
             outlineView->outlineView->insertItems(indexes, OutlineItem(root), PlainOutlineView::Animation::Gap);

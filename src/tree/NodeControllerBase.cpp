@@ -6,10 +6,13 @@
 #include "toolkit/lists/OutlineView.h"
 #include "toolkit/lists/PlainOutlineView.h"
 #include "toolkit/lists/TableRowView.h"
+#include "tree/NodeCacheBase.h"
+#include "tree/NodeHelperBase.h"
 #include "tree/NodeItem.h"
 #include "tree/SearchView.h"
 #include "tree/TreeState.h"
 
+#include <common/Identifier.h>
 #include <data/Schema.h>
 
 #include <QKeyEvent>
@@ -27,6 +30,11 @@ QColor border()
     return Colors::pick(Colors::borderLight(), Colors::borderDark());
 }
 } // namespace
+
+bool isRootNode(const NodePtr& node)
+{
+    return node && node->type == NodeType::folder && node->id == Common::Identifier::empty;
+}
 
 NodeControllerBase::NodeControllerBase(QObject* parent)
     : ViewController(parent)
@@ -114,6 +122,74 @@ void NodeControllerBase::singleClick()
 void NodeControllerBase::outlineViewSelectionDidChange(PlainOutlineView*)
 {
     selectionDidChange();
+}
+
+// ---- the shared data source ----
+
+void NodeControllerBase::appearFirstTime(NodeHelperBase& helper)
+{
+    if (isLoaded)
+        return;
+    isLoaded = true;
+    helper.expandRoot();
+    if (outlineView->outlineView->numberOfRows() > 0)
+        outlineView->outlineView->selectRowIndexes(IndexSet(0), false);
+}
+
+int NodeControllerBase::treeChildCount(const NodeCacheBase& cache, const OutlineItem& item, int filter,
+                                       bool rootKeepsRow) const
+{
+    if (searching)
+        return int(cache.nodes.size());
+    if (item.isNull())
+        return 1;
+    const NodePtr node = nodeOf(item);
+    if (!node || node->type != NodeType::folder)
+        return 0;
+    const int count = _schema->childrenCount(node->id, filter);
+    return rootKeepsRow && isRootNode(node) && count == 0 ? 1 : count;
+}
+
+OutlineItem NodeControllerBase::treeChild(NodeCacheBase& cache, int index, const OutlineItem& item) const
+{
+    if (!searching) {
+        const NodePtr node = nodeOf(item);
+        if (!node)
+            return OutlineItem(makeRootNode());
+        cache.set(node->id);
+    }
+    return cachedChild(cache, index);
+}
+
+bool NodeControllerBase::treeItemExpandable(const OutlineItem& item, int filter) const
+{
+    if (searching)
+        return false;
+    const NodePtr node = nodeOf(item);
+    return node && node->type == NodeType::folder && _schema->hasChildren(node->id, filter);
+}
+
+OutlineItem NodeControllerBase::cachedChild(const NodeCacheBase& cache, int index)
+{
+    if (index < 0 || index >= cache.nodes.size())
+        return OutlineItem(0);
+    return OutlineItem(cache.nodes[index]);
+}
+
+TableCellView* NodeControllerBase::viewForTableColumn(PlainOutlineView* outline, TableColumn*, const OutlineItem& item)
+{
+    const NodePtr node = nodeOf(item);
+    if (!node)
+        return nullptr;
+    auto* cell = qobject_cast<NodeItem*>(outline->makeView(NodeItem::identifier, this));
+    if (cell)
+        cell->configure(node->id, node->title, _schema->videoCount(node->id), node->thumbnail, node->type);
+    return cell;
+}
+
+int NodeControllerBase::heightOfRowByItem(PlainOutlineView*, const OutlineItem&)
+{
+    return 30;
 }
 
 } // namespace quenlark

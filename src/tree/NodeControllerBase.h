@@ -19,8 +19,13 @@ class Schema;
 namespace quenlark {
 
 class Changes;
+class NodeCacheBase;
+class NodeHelperBase;
 class OutlineView;
 class SearchView;
+
+// The root row of the trees: the category with the empty id.
+bool isRootNode(const NodePtr& node);
 
 // The common base of the three outline controllers: the search field above an OutlineView,
 // their colours, the "NodeItem" cell, the node drag types, clicks into `focusedOutline`, and
@@ -58,9 +63,22 @@ public:
     void singleClick();
 
     void outlineViewSelectionDidChange(PlainOutlineView* outlineView) override;
+    // Every outline shows its nodes in the "NodeItem" cell, in rows of one height.
+    TableCellView* viewForTableColumn(PlainOutlineView* outline, TableColumn* column, const OutlineItem& item) override;
+    int heightOfRowByItem(PlainOutlineView* outline, const OutlineItem& item) override;
 
 protected:
     void viewDidLoad() override;
+    // The first appearance expands the root and selects the first row; later ones change nothing.
+    void appearFirstTime(NodeHelperBase& helper);
+    // The data source of a tree over its cache: the root row at the top, the children of a
+    // category under the schema filter, and the cache's flat matches while a search is shown.
+    // With `rootKeepsRow` an empty root still has one row below it.
+    int treeChildCount(const NodeCacheBase& cache, const OutlineItem& item, int filter, bool rootKeepsRow) const;
+    OutlineItem treeChild(NodeCacheBase& cache, int index, const OutlineItem& item) const;
+    bool treeItemExpandable(const OutlineItem& item, int filter) const;
+    // The cached node at the index; a null item outside the cache.
+    static OutlineItem cachedChild(const NodeCacheBase& cache, int index);
     // Keys the outline does not use itself; the event goes on unless accepted here.
     virtual void keyDown(QKeyEvent* event);
 };

@@ -3,23 +3,14 @@
 #include "core/Settings.h"
 #include "toolkit/lists/OutlineView.h"
 #include "toolkit/lists/PlainOutlineView.h"
-#include "tree/NodeItem.h"
 #include "tree/SearchView.h"
 #include "tree/TreeState.h"
 
-#include <common/Identifier.h>
-#include <data/Schema.h>
+#include <data/Records.h>
 
 using namespace quenlark;
 
 namespace tree_test {
-
-namespace {
-bool isRootNode(const NodePtr& node)
-{
-    return node && node->type == NodeType::folder && node->id == Common::Identifier::empty;
-}
-} // namespace
 
 ReadOnlyTree::ReadOnlyTree(std::optional<FocusedView> focus, SearchTarget target) : _target(target)
 {
@@ -45,12 +36,7 @@ void ReadOnlyTree::viewDidLoad()
 
 void ReadOnlyTree::viewDidAppear()
 {
-    if (isLoaded)
-        return;
-    isLoaded = true;
-    nodeHelper->expandRoot();
-    if (outlineView->outlineView->numberOfRows() > 0)
-        outlineView->outlineView->selectRowIndexes(IndexSet(0), false);
+    appearFirstTime(*nodeHelper);
 }
 
 void ReadOnlyTree::reload()
@@ -86,52 +72,17 @@ void ReadOnlyTree::selectionDidChange()
 
 int ReadOnlyTree::numberOfChildrenOfItem(PlainOutlineView*, const OutlineItem& item)
 {
-    if (searching)
-        return int(nodeCache->nodes.size());
-    const NodePtr node = nodeOf(item);
-    if (item.isNull())
-        return 1;
-    if (!node || node->type != NodeType::folder)
-        return 0;
-    const int count = _schema->childrenCount(node->id, Data::SchemaFilter::all);
-    return isRootNode(node) && count == 0 ? 1 : count;
+    return treeChildCount(*nodeCache, item, Data::SchemaFilter::all, true);
 }
 
 OutlineItem ReadOnlyTree::child(PlainOutlineView*, int index, const OutlineItem& item)
 {
-    const NodePtr node = nodeOf(item);
-    if (!searching) {
-        if (!node)
-            return OutlineItem(makeRootNode());
-        nodeCache->set(node->id);
-    }
-    if (index < 0 || index >= nodeCache->nodes.size())
-        return OutlineItem(0);
-    return OutlineItem(nodeCache->nodes[index]);
+    return treeChild(*nodeCache, index, item);
 }
 
 bool ReadOnlyTree::isItemExpandable(PlainOutlineView*, const OutlineItem& item)
 {
-    if (searching)
-        return false;
-    const NodePtr node = nodeOf(item);
-    return node && node->type == NodeType::folder && _schema->hasChildren(node->id, Data::SchemaFilter::all);
-}
-
-TableCellView* ReadOnlyTree::viewForTableColumn(PlainOutlineView* outline, TableColumn*, const OutlineItem& item)
-{
-    const NodePtr node = nodeOf(item);
-    if (!node)
-        return nullptr;
-    auto* cell = qobject_cast<NodeItem*>(outline->makeView(NodeItem::identifier, this));
-    if (cell)
-        cell->configure(node->id, node->title, _schema->videoCount(node->id), node->thumbnail, node->type);
-    return cell;
-}
-
-int ReadOnlyTree::heightOfRowByItem(PlainOutlineView*, const OutlineItem&)
-{
-    return 30;
+    return treeItemExpandable(item, Data::SchemaFilter::all);
 }
 
 bool ReadOnlyTree::isGroupItem(PlainOutlineView*, const OutlineItem& item)

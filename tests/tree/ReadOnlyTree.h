@@ -34,9 +34,6 @@ public:
     int numberOfChildrenOfItem(quenlark::PlainOutlineView* outline, const quenlark::OutlineItem& item) override;
     quenlark::OutlineItem child(quenlark::PlainOutlineView* outline, int index, const quenlark::OutlineItem& item) override;
     bool isItemExpandable(quenlark::PlainOutlineView* outline, const quenlark::OutlineItem& item) override;
-    quenlark::TableCellView* viewForTableColumn(quenlark::PlainOutlineView* outline, quenlark::TableColumn* column,
-                                                const quenlark::OutlineItem& item) override;
-    int heightOfRowByItem(quenlark::PlainOutlineView* outline, const quenlark::OutlineItem& item) override;
     bool isGroupItem(quenlark::PlainOutlineView* outline, const quenlark::OutlineItem& item) override;
     bool shouldShowOutlineCellForItem(quenlark::PlainOutlineView* outline, const quenlark::OutlineItem& item) override;
 
