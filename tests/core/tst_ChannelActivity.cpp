@@ -4,14 +4,18 @@
 
 #include "core/ChannelActivity.h"
 #include "core/Settings.h"
+#include "tree/MixedNodeController.h"
+#include "tree/NodeItem.h"
 
 #include <common/Container.h>
 #include <common/FileSystem.h>
 #include <common/Identifier.h>
 #include <data/Database.h>
 #include <data/Repository.h>
+#include <data/Schema.h>
 #include <data/sqlite/Connection.h>
 
+#include <QHBoxLayout>
 #include <QSemaphore>
 #include <atomic>
 
@@ -195,6 +199,61 @@ private Q_SLOTS:
         QCOMPARE(p.activity->active.value(QStringLiteral("c1")), true);
         QThreadPool::globalInstance()->waitForDone();
         QCOMPARE(p.activity->scans.load(), 2);
+    }
+
+    // The end of a refresh recolours the dots of the rows the mixed tree shows: gray while it
+    // runs, then green or red. With the dots switched off no row is touched.
+    void visibleRowsAreRecoloured_data()
+    {
+        QTest::addColumn<bool>("dots");
+        QTest::newRow("dots on") << true;
+        QTest::newRow("dots off") << false;
+    }
+    void visibleRowsAreRecoloured()
+    {
+        QFETCH(bool, dots);
+        ActivityProfile p;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        p.addChannel(QStringLiteral("c-fresh"));
+        p.addChannel(QStringLiteral("c-stale"));
+        p.addVideo(QStringLiteral("v1"), QStringLiteral("c-fresh"), now.addDays(-2));
+        p.addVideo(QStringLiteral("v2"), QStringLiteral("c-stale"), now.addDays(-200));
+        Common::Container::resolve<Data::Schema>().set();
+        windowLayout = WindowLayout::double_;
+        showChannelActivity = true;
+
+        QWidget window;
+        auto* box = new QHBoxLayout(&window);
+        MixedNodeController mixed;
+        box->addWidget(mixed.view());
+        window.resize(300, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitFor([&] { return mixed.isLoaded; }, waitMs));
+        const auto colours = [&] {
+            QHash<QString, QColor> shown;
+            for (NodeItem* item : mixed.nodeHelper->visibleItems())
+                if (item->id.startsWith(QLatin1String("c-")))
+                    shown.insert(item->id, item->indicator->color());
+            return shown;
+        };
+        const QColor gray(128, 128, 128);
+        QCOMPARE(colours().value(QStringLiteral("c-fresh")), gray);
+
+        showChannelActivity = dots;
+        p.activity->start();
+        QVERIFY(p.waitIdle());
+        QCoreApplication::processEvents();
+        const QHash<QString, QColor> shown = colours();
+        QCOMPARE(shown.size(), 2);
+        if (dots) {
+            QVERIFY(shown.value(QStringLiteral("c-fresh")).green() > 150);
+            QVERIFY(shown.value(QStringLiteral("c-stale")).red() > 200);
+        } else {
+            QCOMPARE(shown.value(QStringLiteral("c-fresh")), gray);
+            QCOMPARE(shown.value(QStringLiteral("c-stale")), gray);
+        }
+        mixed.view()->setParent(nullptr);
     }
 
     // A failed scan is reported and still ends the refresh: every channel shows as inactive.
