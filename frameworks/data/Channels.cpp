@@ -10,8 +10,6 @@ namespace {
 
 const char* const file = "Data/Channels";
 const QByteArray columns = "SELECT id, parent, title, thumbnail, subscribed, removed FROM channels WHERE ";
-// The children of the root: every channel whose parent is not an active category.
-const QByteArray underRoot = "parent NOT IN (SELECT id FROM folders WHERE removed = 0)";
 
 Channel read(const Sqlite::Statement& s)
 {
@@ -20,12 +18,7 @@ Channel read(const Sqlite::Statement& s)
 
 QByteArray stateClause(int code)
 {
-    switch (code) {
-    case State::all: return "1";
-    case State::archived: return "removed = 1";
-    case State::active: return "removed = 0";
-    }
-    unknownCode("channel state", code);
+    return detail::stateClause(code, "channel state");
 }
 
 QByteArray orderClause(int code)
@@ -47,25 +40,14 @@ QByteArray inParents(const QStringList& parents)
 
 QList<Channel> query(const QByteArray& sql, const QByteArray& list = {})
 {
-    auto connection = Database::connection();
-    auto statement = connection->prepare(sql);
-    if (!list.isNull())
-        statement.bind(1, list);
-    return collect<Channel>(statement, read);
+    return queryRows<Channel>(sql, read, list);
 }
 
 } // namespace
 
 std::optional<Channel> Channels::get(const QString& id) const
 {
-    return guarded("Reading a channel", file, "get(id:)", [&]() -> std::optional<Channel> {
-        auto connection = Database::connection();
-        auto statement = connection->prepare(columns + "id = ?1");
-        statement.bind(1, id);
-        if (!statement.step())
-            return std::nullopt;
-        return read(statement);
-    });
+    return guarded("Reading a channel", file, "get(id:)", [&] { return rowById<Channel>(columns, id, read); });
 }
 
 QList<Channel> Channels::get(int sort, int state) const
@@ -77,8 +59,7 @@ QList<Channel> Channels::get(int sort, int state) const
 QList<Channel> Channels::getIds(const QStringList& ids, int sort, int state) const
 {
     return guarded("Reading channels by id", file, "get(ids:sort:state:)", [&] {
-        const QByteArray sql = columns + "id IN (SELECT value FROM json_each(?1)) AND " + stateClause(state) + orderClause(sort);
-        return ids.isEmpty() ? QList<Channel>() : query(sql, jsonList(ids));
+        return rowsByIds<Channel>(columns, ids, stateClause(state) + orderClause(sort), read);
     });
 }
 
@@ -207,10 +188,7 @@ void Channels::remove(const QStringList& ids, bool removed) const
         if (ids.isEmpty())
             return;
         auto connection = Database::connection();
-        connection->prepare("UPDATE channels SET removed = ?2 WHERE id IN (SELECT value FROM json_each(?1))")
-            .bind(1, jsonList(ids))
-            .bind(2, removed)
-            .run();
+        setRemoved(*connection, "channels", ids, removed);
     });
 }
 
@@ -226,16 +204,8 @@ void Channels::move(const QStringList& ids, const QString& target) const
             return;
         auto connection = Database::connection();
         Sqlite::Transaction transaction(*connection);
-        if (target != root()) {
-            auto known = connection->prepare("SELECT 1 FROM folders WHERE id = ?1");
-            known.bind(1, target);
-            if (!known.step())
-                throw Common::Exception(QStringLiteral("the target %1 is no category").arg(target));
-        }
-        connection->prepare("UPDATE channels SET parent = ?2 WHERE id IN (SELECT value FROM json_each(?1))")
-            .bind(1, jsonList(ids))
-            .bind(2, target)
-            .run();
+        requireCategory(*connection, target);
+        setParent(*connection, "channels", ids, target);
         transaction.commit();
     });
 }

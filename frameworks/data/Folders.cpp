@@ -12,7 +12,6 @@ namespace {
 
 const char* const file = "Data/Folders";
 const QByteArray columns = "SELECT id, parent, title, removed FROM folders WHERE ";
-const QByteArray underRoot = "parent NOT IN (SELECT id FROM folders WHERE removed = 0)";
 // Whether ?1 is ?2 or one of its ancestors.
 const QByteArray aboveOrSelf =
     "WITH RECURSIVE up(id) AS (SELECT ?2 UNION SELECT f.parent FROM folders f JOIN up ON f.id = up.id) "
@@ -25,12 +24,7 @@ Folder read(const Sqlite::Statement& s)
 
 QByteArray stateClause(int code)
 {
-    switch (code) {
-    case State::all: return "1";
-    case State::archived: return "removed = 1";
-    case State::active: return "removed = 0";
-    }
-    unknownCode("category state", code);
+    return detail::stateClause(code, "category state");
 }
 
 QByteArray orderClause(int code)
@@ -45,11 +39,7 @@ QByteArray orderClause(int code)
 
 QList<Folder> query(const QByteArray& sql, const QByteArray& bound = {})
 {
-    auto connection = Database::connection();
-    auto statement = connection->prepare(sql);
-    if (!bound.isNull())
-        statement.bind(1, bound);
-    return collect<Folder>(statement, read);
+    return queryRows<Folder>(sql, read, bound);
 }
 
 bool isAboveOrSelf(Sqlite::Connection& connection, const QStringList& ids, const QString& id)
@@ -63,14 +53,7 @@ bool isAboveOrSelf(Sqlite::Connection& connection, const QStringList& ids, const
 
 std::optional<Folder> Folders::get(const QString& id) const
 {
-    return guarded("Reading a category", file, "get(id:)", [&]() -> std::optional<Folder> {
-        auto connection = Database::connection();
-        auto statement = connection->prepare(columns + "id = ?1");
-        statement.bind(1, id);
-        if (!statement.step())
-            return std::nullopt;
-        return read(statement);
-    });
+    return guarded("Reading a category", file, "get(id:)", [&] { return rowById<Folder>(columns, id, read); });
 }
 
 QList<Folder> Folders::get(int sort, int state) const
@@ -82,8 +65,7 @@ QList<Folder> Folders::get(int sort, int state) const
 QList<Folder> Folders::getIds(const QStringList& ids, int sort, int state) const
 {
     return guarded("Reading categories by id", file, "get(ids:sort:state:)", [&] {
-        const QByteArray sql = columns + "id IN (SELECT value FROM json_each(?1)) AND " + stateClause(state) + orderClause(sort);
-        return ids.isEmpty() ? QList<Folder>() : query(sql, jsonList(ids));
+        return rowsByIds<Folder>(columns, ids, stateClause(state) + orderClause(sort), read);
     });
 }
 
@@ -138,10 +120,7 @@ void Folders::remove(const QStringList& ids, bool removed) const
             return;
         // The root is no row, so it is never archived.
         auto connection = Database::connection();
-        connection->prepare("UPDATE folders SET removed = ?2 WHERE id IN (SELECT value FROM json_each(?1))")
-            .bind(1, jsonList(ids))
-            .bind(2, removed)
-            .run();
+        setRemoved(*connection, "folders", ids, removed);
     });
 }
 
@@ -159,18 +138,10 @@ void Folders::move(const QStringList& ids, const QString& target) const
             return;
         auto connection = Database::connection();
         Sqlite::Transaction transaction(*connection);
-        if (target != root()) {
-            auto known = connection->prepare("SELECT 1 FROM folders WHERE id = ?1");
-            known.bind(1, target);
-            if (!known.step())
-                throw Common::Exception(QStringLiteral("the target %1 is no category").arg(target));
-            if (isAboveOrSelf(*connection, moved, target))
-                throw Common::Exception(QStringLiteral("a category cannot move into itself or below itself"));
-        }
-        connection->prepare("UPDATE folders SET parent = ?2 WHERE id IN (SELECT value FROM json_each(?1))")
-            .bind(1, jsonList(moved))
-            .bind(2, target)
-            .run();
+        requireCategory(*connection, target);
+        if (target != root() && isAboveOrSelf(*connection, moved, target))
+            throw Common::Exception(QStringLiteral("a category cannot move into itself or below itself"));
+        setParent(*connection, "folders", moved, target);
         transaction.commit();
     });
 }

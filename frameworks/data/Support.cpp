@@ -1,5 +1,7 @@
 #include "data/Support.h"
 
+#include "data/Records.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -44,6 +46,42 @@ QByteArray searchTerms(const QStringList& terms)
             kept.append(trimmed);
     }
     return kept.isEmpty() ? QByteArray() : jsonList(kept);
+}
+
+QByteArray stateClause(int code, const char* what)
+{
+    switch (code) {
+    case State::all: return "1";
+    case State::archived: return "removed = 1";
+    case State::active: return "removed = 0";
+    }
+    unknownCode(what, code);
+}
+
+void setRemoved(Sqlite::Connection& connection, const char* table, const QStringList& ids, bool removed)
+{
+    connection.prepare("UPDATE " + QByteArray(table) + " SET removed = ?2 WHERE id IN (SELECT value FROM json_each(?1))")
+        .bind(1, jsonList(ids))
+        .bind(2, removed)
+        .run();
+}
+
+void setParent(Sqlite::Connection& connection, const char* table, const QStringList& ids, const QString& target)
+{
+    connection.prepare("UPDATE " + QByteArray(table) + " SET parent = ?2 WHERE id IN (SELECT value FROM json_each(?1))")
+        .bind(1, jsonList(ids))
+        .bind(2, target)
+        .run();
+}
+
+void requireCategory(Sqlite::Connection& connection, const QString& target)
+{
+    if (target == root())
+        return;
+    auto known = connection.prepare("SELECT 1 FROM folders WHERE id = ?1");
+    known.bind(1, target);
+    if (!known.step())
+        throw Common::Exception(QStringLiteral("the target %1 is no category").arg(target));
 }
 
 void unknownCode(const char* what, int code)

@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QStringList>
 #include <exception>
+#include <optional>
 #include <utility>
 
 namespace Data::detail {
@@ -60,6 +61,53 @@ QList<T> collect(Sqlite::Statement& statement, Read&& read)
         result.append(read(statement));
     return result;
 }
+
+// Every row of a SELECT, with a value (or a JSON list) bound as ?1 unless it is null.
+template <class T, class Read>
+QList<T> queryRows(const QByteArray& sql, Read&& read, const QByteArray& bound = {})
+{
+    auto connection = Database::connection();
+    auto statement = connection->prepare(sql);
+    if (!bound.isNull())
+        statement.bind(1, bound);
+    return collect<T>(statement, read);
+}
+
+// The row with this id; `columns` is the store's SELECT up to its "WHERE ".
+template <class T, class Read>
+std::optional<T> rowById(const QByteArray& columns, const QString& id, Read&& read)
+{
+    auto connection = Database::connection();
+    auto statement = connection->prepare(columns + "id = ?1");
+    statement.bind(1, id);
+    if (!statement.step())
+        return std::nullopt;
+    return read(statement);
+}
+
+// The rows of these ids, with `tail` (the state condition and the order) after them; none for
+// an empty list.
+template <class T, class Read>
+QList<T> rowsByIds(const QByteArray& columns, const QStringList& ids, const QByteArray& tail, Read&& read)
+{
+    if (ids.isEmpty())
+        return {};
+    return queryRows<T>(columns + "id IN (SELECT value FROM json_each(?1)) AND " + tail, read, jsonList(ids));
+}
+
+// The condition of a Data::State code, for the stores whose rows have `removed`; `what` names
+// the code in the error.
+QByteArray stateClause(int code, const char* what);
+
+// Sets `removed` of the rows of these ids in `table` (a store's own table name).
+void setRemoved(Sqlite::Connection& connection, const char* table, const QStringList& ids, bool removed);
+// Puts the rows of these ids in `table` under the parent `target`.
+void setParent(Sqlite::Connection& connection, const char* table, const QStringList& ids, const QString& target);
+// Throws unless `target` is the root or a stored category.
+void requireCategory(Sqlite::Connection& connection, const QString& target);
+
+// The children of the root: every row whose parent is not an active category.
+inline const QByteArray underRoot = "parent NOT IN (SELECT id FROM folders WHERE removed = 0)";
 
 inline QSet<QString> collectIds(Sqlite::Statement& statement)
 {
