@@ -992,32 +992,20 @@ void addBorder(QWidget* view, const QColor& color, const QList<BorderSide>& side
         auto* border = new BorderView(view, color);
         border->setObjectName(QLatin1String(borderName(side)));
         border->show();
-        switch (side) {
-        case BorderSide::top:
+        // A border holds on to every edge of the view but the opposite one, and has the
+        // thickness across.
+        if (side != BorderSide::bottom)
             pinTop(border, nullptr, 0);
+        if (side != BorderSide::top)
+            pinBottom(border, nullptr, 0);
+        if (side != BorderSide::right)
             pinLeft(border, nullptr, 0);
+        if (side != BorderSide::left)
             pinRight(border, nullptr, 0);
+        if (side == BorderSide::top || side == BorderSide::bottom)
             pinHeight(border, thickness);
-            break;
-        case BorderSide::right:
-            pinTop(border, nullptr, 0);
-            pinBottom(border, nullptr, 0);
-            pinRight(border, nullptr, 0);
+        else
             pinWidth(border, thickness);
-            break;
-        case BorderSide::bottom:
-            pinBottom(border, nullptr, 0);
-            pinLeft(border, nullptr, 0);
-            pinRight(border, nullptr, 0);
-            pinHeight(border, thickness);
-            break;
-        case BorderSide::left:
-            pinTop(border, nullptr, 0);
-            pinBottom(border, nullptr, 0);
-            pinLeft(border, nullptr, 0);
-            pinWidth(border, thickness);
-            break;
-        }
     }
 }
 
