@@ -880,18 +880,26 @@ void PlainTableView::selectFromClick(int row, Qt::KeyboardModifiers modifiers, b
     setSelection(IndexSet(row), true);
 }
 
-void PlainTableView::mousePressEvent(QMouseEvent* event)
+bool PlainTableView::beginPress(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
-        return;
+        return false;
     const QPoint point = event->position().toPoint();
     const int row = rowAtPoint(point);
     _pressed = false;
     if (row >= 0 && handleDisclosureClick(row, point))
-        return;
+        return false;
     _pressed = true;
     _pressRow = row;
     _pressPoint = point;
+    return true;
+}
+
+void PlainTableView::mousePressEvent(QMouseEvent* event)
+{
+    if (!beginPress(event))
+        return;
+    const int row = _pressRow;
     _dragTried = false;
     _doublePending = false;
     _eventRow = row;
@@ -963,16 +971,9 @@ void PlainTableView::mouseReleaseEvent(QMouseEvent* event)
 // Some platforms follow the double click with a release, some do not: its action is sent here.
 void PlainTableView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
+    if (!beginPress(event))
         return;
-    const QPoint point = event->position().toPoint();
-    const int row = rowAtPoint(point);
-    _pressed = false;
-    if (row >= 0 && handleDisclosureClick(row, point))
-        return;
-    _pressed = true;
-    _pressRow = row;
-    _pressPoint = point;
+    const int row = _pressRow;
     _dragTried = true;
     _pressOnSelected = false;
     _doublePending = true;

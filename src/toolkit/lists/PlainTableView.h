@@ -186,6 +186,9 @@ private:
     void applySelectionLook(TableRowView* rowView, bool selected);
     void returnUnusedCells();
     void selectFromClick(int row, Qt::KeyboardModifiers modifiers, bool pressOnSelected);
+    // The start a press and a double click share: the row and point of the press, unless the
+    // button is not the left one or the press was on a disclosure triangle (false).
+    bool beginPress(QMouseEvent* event);
     void selectRowFromKeyboard(int row, bool extend);
     bool typeSelect(QKeyEvent* event);
     void enforceEmptySelectionRule(int preferredRow);
