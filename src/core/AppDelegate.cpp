@@ -12,6 +12,7 @@
 #include "toolkit/Dialogs.h"
 
 #include <auth/Settings.h>
+#include <services/Settings.h>
 #include <common/Container.h>
 #include <common/Dispatch.h>
 #include <common/Store.h>
@@ -29,6 +30,7 @@ AppDelegate::AppDelegate()
     detail::recordLaunchTime();
     registerDefaultSettings();
     Common::Store::registerDefaults(Auth::Settings::defaults());
+    Common::Store::registerDefaults(::Services::Settings::defaults());
     registerStoryboards();
 
     using Common::Container;
