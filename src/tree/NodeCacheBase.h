@@ -3,6 +3,7 @@
 #include "tree/Node.h"
 
 #include <common/Container.h>
+#include <common/Report.h>
 #include <data/Repository.h>
 
 #include <QFuture>
@@ -10,6 +11,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <exception>
 
 namespace quenlark {
 
@@ -51,6 +53,29 @@ public:
 protected:
     // Every change of content starts a new request; late results of an older one are dropped.
     void beginRequest() { ++_request; }
+    // Starts a request for the category, or the categories element by element (the same ones in
+    // another order are another request), and empties the nodes; false for the stored request.
+    template <class Key>
+    bool beginRequest(Key& stored, const Key& key)
+    {
+        if (key == stored)
+            return false;
+        beginRequest();
+        nodes.clear();
+        stored = key;
+        return true;
+    }
+    // The nodes from `read`. On an error the list stays empty and the request stays stored:
+    // asking again for the same one does not retry until the cache is reset or loaded for another.
+    template <class Read>
+    void fill(const QString& where, const QString& function, Read&& read)
+    {
+        try {
+            nodes = read();
+        } catch (const std::exception& error) {
+            Common::report(error, where, function);
+        }
+    }
 
     static QList<NodePtr> makeNodes(const QList<Data::Folder>& folders);
     static QList<NodePtr> makeNodes(const QList<Data::Channel>& channels);
