@@ -165,20 +165,12 @@ void Channels::insert(const QList<Channel>& channels) const
 void Channels::erase(const QStringList& ids) const
 {
     guarded("Deleting channels", file, "delete(_:)", [&] {
-        if (ids.isEmpty())
-            return;
-        const QByteArray list = jsonList(ids);
-        auto connection = Database::connection();
-        Sqlite::Transaction transaction(*connection);
-        const QByteArray steps[] = {
+        runForIds(ids, {
             "DELETE FROM video_metadata WHERE id IN (SELECT id FROM videos WHERE channel_id IN (SELECT value FROM json_each(?1)))",
             "DELETE FROM videos WHERE channel_id IN (SELECT value FROM json_each(?1))",
             "DELETE FROM channel_metadata WHERE id IN (SELECT value FROM json_each(?1))",
             "DELETE FROM channels WHERE id IN (SELECT value FROM json_each(?1))",
-        };
-        for (const QByteArray& sql : steps)
-            connection->prepare(sql).bind(1, list).run();
-        transaction.commit();
+        });
     });
 }
 

@@ -53,19 +53,11 @@ void Metadata::insert(const QList<VideoMetadata>& metadata) const
 void Metadata::erase(const QStringList& ids) const
 {
     guarded("Deleting metadata", file, "delete(_:)", [&] {
-        if (ids.isEmpty())
-            return;
-        const QByteArray list = jsonList(ids);
-        auto connection = Database::connection();
-        Sqlite::Transaction transaction(*connection);
-        const QByteArray steps[] = {
+        runForIds(ids, {
             "DELETE FROM channel_metadata WHERE id IN (SELECT value FROM json_each(?1))",
             "DELETE FROM video_metadata WHERE id IN (SELECT value FROM json_each(?1)) "
             "OR id IN (SELECT id FROM videos WHERE channel_id IN (SELECT value FROM json_each(?1)))",
-        };
-        for (const QByteArray& sql : steps)
-            connection->prepare(sql).bind(1, list).run();
-        transaction.commit();
+        });
     });
 }
 

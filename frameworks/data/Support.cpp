@@ -74,6 +74,18 @@ void setParent(Sqlite::Connection& connection, const char* table, const QStringL
         .run();
 }
 
+void runForIds(const QStringList& ids, std::initializer_list<const char*> steps)
+{
+    if (ids.isEmpty())
+        return;
+    const QByteArray list = jsonList(ids);
+    auto connection = Database::connection();
+    Sqlite::Transaction transaction(*connection);
+    for (const char* sql : steps)
+        connection->prepare(sql).bind(1, list).run();
+    transaction.commit();
+}
+
 void requireCategory(Sqlite::Connection& connection, const QString& target)
 {
     if (target == root())

@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QStringList>
 #include <exception>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -103,6 +104,9 @@ QByteArray stateClause(int code, const char* what);
 void setRemoved(Sqlite::Connection& connection, const char* table, const QStringList& ids, bool removed);
 // Puts the rows of these ids in `table` under the parent `target`.
 void setParent(Sqlite::Connection& connection, const char* table, const QStringList& ids, const QString& target);
+// Runs the statements in one transaction, each with the ids bound as ?1 (one JSON list);
+// nothing for an empty list.
+void runForIds(const QStringList& ids, std::initializer_list<const char*> steps);
 // Throws unless `target` is the root or a stored category.
 void requireCategory(Sqlite::Connection& connection, const QString& target);
 
