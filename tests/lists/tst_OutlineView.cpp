@@ -423,6 +423,10 @@ void tst_OutlineView::rowChangesInAParent_data()
         << "move" << "a" << QList<int>{0, 1} << "b" << QVariantMap{{"a", QStringList{"a2"}}, {"b", QStringList{"b1", "a1"}}} << "b"
         << true << QStringList{"a", "a2", "b", "b1", "a1", "c"} << selected << false << QStringList{"a1", "b1"};
 
+    QTest::newRow("insert the first child of a leaf")
+        << "insert" << "c" << QList<int>{0} << "" << QVariantMap{{"c", QStringList{"c1"}}} << "c"
+        << true << QStringList{"a", "a1", "a1x", "a2", "b", "c", "c1"} << selected << false << QStringList{"c1"};
+
     // Bad calls change nothing.
     QTest::newRow("insert past the end") << "insert" << "a" << QList<int>{3} << "" << QVariantMap{} << ""
                                          << false << unchanged << selected << false << QStringList{};

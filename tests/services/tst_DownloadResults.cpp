@@ -238,7 +238,6 @@ private Q_SLOTS:
         QCOMPARE(s.schema().videoCount(), total);
         QCOMPARE(s.footerCounts(), QStringLiteral("Subscriptions: 50 | Videos: %1").arg(total));
         QCOMPARE(s.badge.last(), QStringLiteral("badge %1").arg(total));
-        QEXPECT_FAIL("", "the mixed tree's insertChannels adds no rows under a root that had no children", Continue);
         QCOMPARE(rowIds(s.outline()).size(), 51); // the root and every channel
         QVERIFY(s.videos.channelCache.contains(s.youtube.channels[49].id));
         QVERIFY(Helper::subscriptionInfo() > 0);

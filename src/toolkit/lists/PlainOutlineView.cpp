@@ -609,8 +609,18 @@ bool PlainOutlineView::insertItems(const IndexSet& indexes, const OutlineItem& p
     Entry* entry = parentEntry(parent, QStringLiteral("insertItems"));
     if (!entry)
         return false;
-    if (!entry->childrenLoaded || indexes.isEmpty())
+    if (indexes.isEmpty())
         return true;
+    if (!entry->childrenLoaded) {
+        // An item that had no children was not expandable; with its first ones it becomes so and
+        // loads them when it is next expanded.
+        if (!entry->expandable && entry != _root.get() && _outlineDataSource) {
+            entry->expandable = _outlineDataSource->isItemExpandable(this, entry->item);
+            if (entry->row >= 0)
+                refreshRowPresentation(entry->row);
+        }
+        return true;
+    }
     const int count = int(entry->children.size());
     int i = 0;
     for (int index : indexes) {
