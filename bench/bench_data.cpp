@@ -19,19 +19,6 @@ namespace {
 
 GeneratedData generated;
 
-double milliseconds(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // The floor for Schema::set(): the grouped count it is built from, with nothing around it.
 void bareCount()
 {

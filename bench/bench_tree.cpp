@@ -130,19 +130,6 @@ protected:
 
 BenchTree* tree = nullptr;
 
-double milliseconds(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // Every category open, from the collapsed root, until the outline has laid out its rows.
 double expandAll()
 {
