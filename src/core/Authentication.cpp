@@ -157,11 +157,7 @@ void Authentication::signOut()
     }
 
     // No download may store a late result once the database is closed.
-    auto& services = _services.get();
-    if (services.subscriptionService)
-        services.subscriptionService->cancel();
-    if (services.videoService)
-        services.videoService->cancel();
+    _services->cancel();
     _serviceTimer->invalidate();
 
     auto& changes = _changes.get();

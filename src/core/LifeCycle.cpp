@@ -84,12 +84,7 @@ void LifeCycle::stop()
         NotificationManager::center().getNotificationSettings(
             [](const NotificationSettings& settings) { NotificationManager::clearBadge(settings); });
 
-    auto& services = _services.get();
-    if (services.subscriptionService)
-        services.subscriptionService->cancel();
-    if (services.videoService)
-        services.videoService->cancel();
-
+    _services->cancel();
     _serviceTimer->invalidate();
 
     Data::Cleanup::start();

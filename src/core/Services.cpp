@@ -64,6 +64,15 @@ bool Services::isRunning() const
     return currentRun() != nullptr;
 }
 
+void Services::cancel()
+{
+    // Copies: a cancel can empty the fields.
+    if (auto subscription = subscriptionService)
+        subscription->cancel();
+    if (auto video = videoService)
+        video->cancel();
+}
+
 void Services::start(bool manual)
 {
     // One run at a time, whoever starts it: two runs side by side would both find the same new

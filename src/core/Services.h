@@ -56,6 +56,8 @@ public:
     void start(bool manual);
     // Whether a run of either kind is under way.
     bool isRunning() const;
+    // Cancels the subscription step, then the video step, each when present.
+    void cancel();
 
 private:
     friend class DownloadRun;
