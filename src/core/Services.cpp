@@ -104,30 +104,27 @@ void Services::start(bool manual)
     }
 }
 
-void Services::startSubscriptionService(std::shared_ptr<DownloadRun> run)
+void Services::startWithToken(std::shared_ptr<DownloadRun> run, const QString& function, Prepare prepare)
 {
     const std::weak_ptr<Services> self = weak_from_this();
     const std::weak_ptr<Authentication> authentication = Common::Container::shared<Authentication>();
     QFuture<Auth::Token> token = _authentication->auth.access.token();
-    (void)token.then(QtFuture::Launch::Async, [self, run, authentication](QFuture<Auth::Token> future) {
+    (void)token.then(QtFuture::Launch::Async, [self, run, authentication, function,
+                                               prepare = std::move(prepare)](QFuture<Auth::Token> future) {
         const auto services = self.lock();
         if (!services || run->isCancelled())
             return;
         try {
-            const QString accessToken = future.result().accessToken;
-            ::Services::SubscriptionConfig config(accessToken, services->_repository->channels.get(0, 0));
-            config.refreshToken = tokenRefresher(authentication);
-            Common::Dispatch::main([self, run, config = std::move(config)]() mutable {
+            std::function<void()> launch =
+                prepare(*services, future.result().accessToken, tokenRefresher(authentication));
+            Common::Dispatch::main([self, run, launch = std::move(launch)] {
                 const auto services = self.lock();
                 if (!services || !services->isCurrent(run) || run->isCancelled())
                     return;
-                auto service = std::make_shared<::Services::SubscriptionService>(
-                    run, std::move(config), std::make_shared<::Services::SubscriptionResult>());
-                run->setSubscription(service);
-                service->start();
+                launch();
             });
         } catch (const std::exception& error) {
-            Common::report(error, source, QStringLiteral("startSubscriptionService()"));
+            Common::report(error, source, function);
             Common::Dispatch::main([self, run] {
                 if (const auto services = self.lock())
                     services->endRun(run, false);
@@ -136,40 +133,38 @@ void Services::startSubscriptionService(std::shared_ptr<DownloadRun> run)
     });
 }
 
+void Services::startSubscriptionService(std::shared_ptr<DownloadRun> run)
+{
+    startWithToken(run, QStringLiteral("startSubscriptionService()"),
+                   [run](Services& services, const QString& token, std::function<QString()> refreshToken) {
+                       ::Services::SubscriptionConfig config(token, services._repository->channels.get(0, 0));
+                       config.refreshToken = std::move(refreshToken);
+                       return std::function<void()>([run, config = std::move(config)]() mutable {
+                           auto service = std::make_shared<::Services::SubscriptionService>(
+                               run, std::move(config), std::make_shared<::Services::SubscriptionResult>());
+                           run->setSubscription(service);
+                           service->start();
+                       });
+                   });
+}
+
 void Services::startVideoService(std::shared_ptr<DownloadRun> run)
 {
-    const std::weak_ptr<Services> self = weak_from_this();
-    const std::weak_ptr<Authentication> authentication = Common::Container::shared<Authentication>();
-    QFuture<Auth::Token> token = _authentication->auth.access.token();
-    (void)token.then(QtFuture::Launch::Async, [self, run, authentication](QFuture<Auth::Token> future) {
-        const auto services = self.lock();
-        if (!services || run->isCancelled())
-            return;
-        try {
-            const QString accessToken = future.result().accessToken;
-            QStringList channelIds;
-            for (const Data::Channel& channel : services->_repository->channels.get(0, 2))
-                channelIds.append(channel.id);
-            ::Services::VideoConfig config(accessToken, services->_repository->videos.identifiers(0), channelIds,
-                                           durationFilter, durationFilterSeconds);
-            config.refreshToken = tokenRefresher(authentication);
-            Common::Dispatch::main([self, run, config = std::move(config)]() mutable {
-                const auto services = self.lock();
-                if (!services || !services->isCurrent(run) || run->isCancelled())
-                    return;
-                auto service = std::make_shared<::Services::VideoService>(run, std::move(config),
-                                                                          std::make_shared<::Services::VideoResult>());
-                run->setVideo(service);
-                service->start();
-            });
-        } catch (const std::exception& error) {
-            Common::report(error, source, QStringLiteral("startVideoService()"));
-            Common::Dispatch::main([self, run] {
-                if (const auto services = self.lock())
-                    services->endRun(run, false);
-            });
-        }
-    });
+    startWithToken(run, QStringLiteral("startVideoService()"),
+                   [run](Services& services, const QString& token, std::function<QString()> refreshToken) {
+                       QStringList channelIds;
+                       for (const Data::Channel& channel : services._repository->channels.get(0, 2))
+                           channelIds.append(channel.id);
+                       ::Services::VideoConfig config(token, services._repository->videos.identifiers(0),
+                                                      channelIds, durationFilter, durationFilterSeconds);
+                       config.refreshToken = std::move(refreshToken);
+                       return std::function<void()>([run, config = std::move(config)]() mutable {
+                           auto service = std::make_shared<::Services::VideoService>(
+                               run, std::move(config), std::make_shared<::Services::VideoResult>());
+                           run->setVideo(service);
+                           service->start();
+                       });
+                   });
 }
 
 void Services::endRun(const std::shared_ptr<DownloadRun>& run, bool cancelled)

@@ -3,6 +3,8 @@
 #include <common/Container.h>
 
 #include <QMutex>
+#include <QString>
+#include <functional>
 #include <atomic>
 #include <memory>
 
@@ -68,6 +70,13 @@ private:
     // The steps of a run; each continues in the thread pool.
     void startSubscriptionService(std::shared_ptr<DownloadRun> run);
     void startVideoService(std::shared_ptr<DownloadRun> run);
+    // A step's shared start: the access token is fetched, `prepare` builds the step's
+    // configuration in the pool and returns what starts the step, which then runs on the main
+    // thread while the run is still the current one. A failure is reported under `function`
+    // and ends the run.
+    using Prepare = std::function<std::function<void()>(Services&, const QString& token,
+                                                        std::function<QString()> refreshToken)>;
+    void startWithToken(std::shared_ptr<DownloadRun> run, const QString& function, Prepare prepare);
     void subscriptionServiceFinished(std::shared_ptr<DownloadRun> run);
     void videoServiceFinished(std::shared_ptr<DownloadRun> run);
 
