@@ -18,7 +18,9 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD) --parallel $(JOBS)
 
-run: build
+# Only the application itself: a first launch should not wait for every test and benchmark.
+run: configure
+	@cmake --build $(BUILD) --parallel $(JOBS) --target quenlark
 	./$(BUILD)/quenlark
 
 test: build
