@@ -29,6 +29,13 @@ QList<NodePtr> ActionBase::targetNodes() const
     return nodeHelper ? nodeHelper->clickedOrSelectedNodes() : QList<NodePtr>{};
 }
 
+QList<NodePtr> ActionBase::removeTargets() const
+{
+    QList<NodePtr> targets = targetNodes();
+    targets.removeIf([](const NodePtr& node) { return isRootNode(node); });
+    return targets;
+}
+
 QList<EditableNodeController*> ActionBase::layoutControllers()
 {
     QList<EditableNodeController*> result;

@@ -90,6 +90,21 @@ bool dimmed(EditableNodeController* controller, const QString& id)
     return !cells.isEmpty() && cells.first()->onPasteboard && alphaValue(cells.first()->titleLabel) == 0.5;
 }
 
+// The ids archived since the fixture was made, sorted.
+QStringList newlyArchived()
+{
+    auto& repository = Common::Container::resolve<Data::Repository>();
+    QStringList archived;
+    for (const Data::Folder& f : repository.folders.get(Data::Sort::none, Data::State::archived))
+        if (f.id != ids::gone)
+            archived.append(f.id);
+    for (const Data::Channel& c : repository.channels.get(Data::Sort::none, Data::State::archived))
+        if (c.id != ids::old)
+            archived.append(c.id);
+    archived.sort();
+    return archived;
+}
+
 // A record whose class is not the one its type names.
 class StrayChange : public Change {
 public:
@@ -293,21 +308,9 @@ private slots:
         const int reloads = shown.videos.reloads;
         controller->removeSelected();
 
-        auto& repository = Common::Container::resolve<Data::Repository>();
-        QStringList folders;
-        for (const Data::Folder& f : repository.folders.get(Data::Sort::none, Data::State::archived))
-            if (f.id != ids::gone)
-                folders.append(f.id);
-        QStringList channels;
-        for (const Data::Channel& c : repository.channels.get(Data::Sort::none, Data::State::archived))
-            if (c.id != ids::old)
-                channels.append(c.id);
-        std::sort(folders.begin(), folders.end());
-        std::sort(channels.begin(), channels.end());
-        std::sort(archivedFolders.begin(), archivedFolders.end());
-        std::sort(archivedChannels.begin(), archivedChannels.end());
-        QCOMPARE(folders, archivedFolders);
-        QCOMPARE(channels, archivedChannels);
+        QStringList archived = archivedFolders + archivedChannels;
+        archived.sort();
+        QCOMPARE(newlyArchived(), archived);
         for (const QString& id : archivedFolders + archivedChannels) {
             QVERIFY(!schema().parent(id));
             QVERIFY(!rowIds(outline).contains(id));
@@ -328,6 +331,49 @@ private slots:
         controller->redoLastChange();
         for (const QString& id : archivedFolders + archivedChannels)
             QVERIFY(!schema().parent(id));
+    }
+
+    // The root row is never removed nor archived through: alone it makes a remove do nothing,
+    // beside other rows it is passed over.
+    void rootIsNotRemoved_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QStringList>("selection"); // empty: the root, selected at start-up
+        QTest::addColumn<QStringList>("archived"); // sorted
+        const int two = int(WindowLayout::double_);
+        const int three = int(WindowLayout::triple);
+        QTest::newRow("two columns: the root alone") << two << QStringList() << QStringList();
+        QTest::newRow("two columns: the root and a channel") << two << QStringList{root, ids::cook}
+                                                              << QStringList{ids::cook};
+        QTest::newRow("three columns: the root alone") << three << QStringList() << QStringList();
+        QTest::newRow("three columns: the root and a category")
+            << three << QStringList{root, ids::news} << QStringList{ids::daily, ids::world, ids::news};
+    }
+
+    void rootIsNotRemoved()
+    {
+        QFETCH(int, layout);
+        QFETCH(QStringList, selection);
+        QFETCH(QStringList, archived);
+        TreeProfile tree;
+        Layout shown{WindowLayout(layout)};
+        EditableNodeController* controller = shown.mixed ? static_cast<EditableNodeController*>(shown.mixed.get())
+                                                         : shown.folders.get();
+        PlainOutlineView* outline = controller->outlineView->outlineView;
+        if (!selection.isEmpty())
+            select(outline, selection);
+        QCOMPARE(selectedRowIds(outline).first(), root);
+        focusedOutline = shown.mixed ? FocusedView::none : FocusedView::folder;
+        QStringList rows = rowIds(outline);
+        outline->setFocus();
+        QTest::keyClick(outline, Qt::Key_Delete);
+
+        QCOMPARE(newlyArchived(), archived);
+        QCOMPARE(changes().undos.size(), archived.isEmpty() ? 0 : 1);
+        for (const QString& id : archived)
+            rows.removeAll(id);
+        QCOMPARE(rowIds(outline), rows);
+        QVERIFY(outline->isItemExpanded(outline->itemAtRow(0)));
     }
 
     // A drop between rows lands on the row below the gap; anything else stays as proposed.
