@@ -154,9 +154,7 @@ void FolderNodeController::pasteNodes()
         return;
     }
     const NodePtr destination = targets.first();
-    QList<NodeMove> moves = MoveCache::moves;
-    for (NodeMove& move : moves)
-        move.target = destination->id;
+    const QList<NodeMove> moves = pastedMoves(destination->id);
     MoveCache::moves = {};
     moveAction->move(moves, destination->id);
     refreshToolbar();

@@ -598,6 +598,50 @@ private slots:
         }
     }
 
+    // A paste moves the cut node from where it is when pasted: after a drag elsewhere the
+    // counters of both categories are right and undo puts it back where the drag left it.
+    void pasteAfterDrag_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::newRow("mixed") << int(WindowLayout::double_);
+        QTest::newRow("categories, cut in the list") << int(WindowLayout::triple);
+    }
+
+    void pasteAfterDrag()
+    {
+        QFETCH(int, layout);
+        TreeProfile tree;
+        Layout shown{WindowLayout(layout)};
+        EditableNodeController* controller = shown.mixed ? static_cast<EditableNodeController*>(shown.mixed.get())
+                                                         : shown.folders.get();
+        EditableNodeController* cutter = shown.mixed ? controller : shown.channels.get();
+        PlainOutlineView* outline = controller->outlineView->outlineView;
+        PlainOutlineView* cutFrom = cutter->outlineView->outlineView;
+        select(cutFrom, {ids::garden});
+        cutter->cutNodes();
+
+        std::unique_ptr<QMimeData> data(Pasteboard::mimeData(pasteboard({QStringLiteral("channel:") + ids::garden})));
+        const DraggingInfo info(data.get(), {}, cutFrom, unsigned(DragOperation::Move));
+        QVERIFY(controller->acceptDrop(outline, info, itemOf(outline, ids::news), -1));
+        QCOMPARE(storedParent(ids::garden), ids::news);
+        const int garden = schema().videoCount(ids::garden);
+        const int news = schema().videoCount(ids::news);
+        const int science = schema().videoCount(ids::science);
+        const int all = schema().videoCount(root);
+
+        select(outline, {ids::science});
+        controller->pasteNodes();
+        QCOMPARE(storedParent(ids::garden), ids::science);
+        QCOMPARE(schema().videoCount(ids::news), news - garden);
+        QCOMPARE(schema().videoCount(ids::science), science + garden);
+        QCOMPARE(schema().videoCount(root), all);
+
+        controller->undoLastChange();
+        QCOMPARE(storedParent(ids::garden), ids::news);
+        QCOMPARE(schema().parent(ids::garden), std::optional<QString>(ids::news));
+        QCOMPARE(schema().videoCount(ids::news), news);
+    }
+
     // Each command takes one record; one whose action fails goes back where it came from.
     void undoRedoDispatch_data()
     {
