@@ -98,6 +98,12 @@ SearchView::SearchView()
         sub->start();
     });
     connect(sub, &QTimer::timeout, this, [this] { search(_pendingText); });
+    // An emptied field searches nothing it held before, also when code emptied it. Only the
+    // user's own deletion of the whole text still waits to be searched: that leaves search mode.
+    connect(textView, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text.isEmpty() && !(sub->isActive() && _pendingText.isEmpty()))
+            sub->stop();
+    });
 }
 
 void SearchView::search(const QString& text)
@@ -114,8 +120,6 @@ void SearchView::clear()
 {
     if (textView->text().isEmpty())
         return;
-    // An edit still waiting would otherwise search its text after the field was emptied.
-    sub->stop();
     textView->clear();
     search(QString());
 }

@@ -345,6 +345,20 @@ private slots:
         }
     }
 
+    // A category picked while an edit of the list's field waits: the list shows that category's
+    // channels, and the edit is not searched afterwards.
+    void categoryPickedWhileTyping()
+    {
+        TreeProfile tree;
+        channelMetaSearch = false;
+        Layout shown{WindowLayout::triple};
+        QTest::keyClicks(shown.channels->searchView->textView, QStringLiteral("zzz"));
+        select(shown.folderOutline(), {ids::news});
+        QVERIFY(shown.channels->searchView->textView->text().isEmpty());
+        QTest::qWait(SearchView::debounceMsecs + 250);
+        QCOMPARE(rowIds(shown.channelOutline()), (QStringList{ids::daily, ids::world}));
+    }
+
     // A reload of the category outline selects the root again and shows its channels.
     void folderReload()
     {

@@ -95,6 +95,8 @@ private slots:
         QTest::newRow("escape clears") << QStringList{"type:ab", "wait", "escape"} << QStringList{"ab", ""} << false;
         QTest::newRow("clear while an edit waits drops the edit")
             << QStringList{"type:ab", "clear"} << QStringList{""} << false;
+        QTest::newRow("emptied by code while an edit waits drops the edit")
+            << QStringList{"type:ab", "set:"} << QStringList{} << false;
     }
 
     void debounce()
