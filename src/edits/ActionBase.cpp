@@ -69,7 +69,7 @@ void ActionBase::reloadOutlines()
         if (!cache || !helper || !helper->nodeView)
             continue;
         // Search results are kept: the rows are only drawn again with their new counts.
-        if (!searching) {
+        if (!controller->isSearching()) {
             cache->reset();
             if (qobject_cast<ChannelNodeController*>(controller))
                 cache->set(selectedFolders);

@@ -235,7 +235,7 @@ void EditableNodeController::cutNodes()
 
 void EditableNodeController::cancelCut()
 {
-    if (searching) {
+    if (isSearching()) {
         searchView->clear();
         return;
     }

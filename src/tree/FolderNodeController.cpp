@@ -110,7 +110,7 @@ void FolderNodeController::selectionDidChange()
 
 void FolderNodeController::selectParent(const QString& id)
 {
-    if (!searching)
+    if (!isSearching())
         expandAncestors(id);
     if (const std::optional<QString> parent = _schema->parent(id))
         selectRowOf(*parent);

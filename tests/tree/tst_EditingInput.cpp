@@ -253,7 +253,7 @@ private slots:
         shown.mixed->cancelCut();
         QCOMPARE(MoveCache::moves.size(), searchShown ? 2 : 0);
         QCOMPARE(dimmed(shown.mixed.get(), ids::garden), searchShown);
-        QVERIFY(!searching);
+        QVERIFY(!shown.mixed->isSearching());
         QVERIFY(shown.mixed->searchView->textView->text().isEmpty());
         QCOMPARE(rowIds(outline), (QStringList{root, ids::music, ids::news, ids::science, ids::cook, ids::garden}));
 
@@ -262,6 +262,25 @@ private slots:
         shown.mixed->cutNodes();
         QVERIFY(MoveCache::moves.isEmpty());
         QVERIFY(!dimmed(shown.mixed.get(), ids::garden));
+    }
+
+    // Picking a category empties the list's field, which ends its search: Escape in the list
+    // then ends a cut.
+    void escapeAfterFieldEmptied()
+    {
+        TreeProfile tree;
+        channelMetaSearch = false;
+        Layout shown{WindowLayout::triple};
+        shown.channels->searchView->textView->setText(QStringLiteral("o"));
+        shown.channels->searchView->search(QStringLiteral("o"));
+        QCOMPARE(rowIds(shown.channelOutline()), QStringList{ids::cook});
+        select(shown.folderOutline(), {ids::news});
+        select(shown.channelOutline(), {ids::daily});
+        shown.channels->cutNodes();
+        QCOMPARE(MoveCache::ids(), QStringList{ids::daily});
+        shown.channels->cancelCut();
+        QVERIFY(MoveCache::moves.isEmpty());
+        QVERIFY(!dimmed(shown.channels.get(), ids::daily));
     }
 
     // The removal follows the layout and, in three columns, the outline clicked last.
