@@ -376,8 +376,7 @@ private slots:
         QFETCH(QStringList, archived);
         TreeProfile tree;
         Layout shown{WindowLayout(layout)};
-        EditableNodeController* controller = shown.mixed ? static_cast<EditableNodeController*>(shown.mixed.get())
-                                                         : shown.folders.get();
+        EditableNodeController* controller = shown.tree();
         PlainOutlineView* outline = controller->outlineView->outlineView;
         if (!selection.isEmpty())
             select(outline, selection);
@@ -502,8 +501,7 @@ private slots:
         QFETCH(QStringList, parents);
         TreeProfile tree;
         Layout shown{WindowLayout(layout)};
-        EditableNodeController* controller = shown.mixed ? static_cast<EditableNodeController*>(shown.mixed.get())
-                                                         : shown.folders.get();
+        EditableNodeController* controller = shown.tree();
         PlainOutlineView* outline = controller->outlineView->outlineView;
         expand(outline, {ids::music});
         PlainOutlineView* source = fromChannelList ? shown.channelOutline() : outline;
@@ -583,8 +581,7 @@ private slots:
         QFETCH(bool, listKept);
         TreeProfile tree;
         Layout shown{WindowLayout(layout)};
-        EditableNodeController* controller = shown.mixed ? static_cast<EditableNodeController*>(shown.mixed.get())
-                                                         : shown.folders.get();
+        EditableNodeController* controller = shown.tree();
         PlainOutlineView* outline = controller->outlineView->outlineView;
         expand(outline, {ids::music});
         EditableNodeController* cutter = cutInChannelList ? static_cast<EditableNodeController*>(shown.channels.get())
@@ -631,8 +628,7 @@ private slots:
         QFETCH(int, layout);
         TreeProfile tree;
         Layout shown{WindowLayout(layout)};
-        EditableNodeController* controller = shown.mixed ? static_cast<EditableNodeController*>(shown.mixed.get())
-                                                         : shown.folders.get();
+        EditableNodeController* controller = shown.tree();
         EditableNodeController* cutter = shown.mixed ? controller : shown.channels.get();
         PlainOutlineView* outline = controller->outlineView->outlineView;
         PlainOutlineView* cutFrom = cutter->outlineView->outlineView;

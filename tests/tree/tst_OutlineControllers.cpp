@@ -275,8 +275,7 @@ private slots:
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
         Layout shown{WindowLayout(layout)};
-        EditableNodeController* controller = shown.mixed ? static_cast<EditableNodeController*>(shown.mixed.get())
-                                                         : shown.folders.get();
+        EditableNodeController* controller = shown.tree();
         PlainOutlineView* outline = controller->outlineView->outlineView;
         select(outline, selection);
         if (clicked.isEmpty()) {
