@@ -13,6 +13,7 @@
 #include "tree/MixedNodeHelper.h"
 #include "tree/NodeControllerBase.h"
 #include "tree/NodeItem.h"
+#include "tree/SearchView.h"
 #include "tree/TreeState.h"
 
 #include <common/Container.h>
@@ -78,7 +79,7 @@ public:
 
     int numberOfChildrenOfItem(PlainOutlineView*, const OutlineItem& item) override
     {
-        if (searching)
+        if (isSearching())
             return int(nodeCache->nodes.size());
         if (item.isNull())
             return 1;
@@ -88,7 +89,7 @@ public:
     OutlineItem child(PlainOutlineView*, int index, const OutlineItem& item) override
     {
         const NodePtr node = nodeOf(item);
-        if (!searching) {
+        if (!isSearching()) {
             if (!node)
                 return OutlineItem(makeRootNode());
             nodeCache->set(node->id);
@@ -98,7 +99,7 @@ public:
     bool isItemExpandable(PlainOutlineView*, const OutlineItem& item) override
     {
         const NodePtr node = nodeOf(item);
-        return !searching && node && node->type == NodeType::folder
+        return !isSearching() && node && node->type == NodeType::folder
             && _schema->hasChildren(node->id, Data::SchemaFilter::all);
     }
     TableCellView* viewForTableColumn(PlainOutlineView* view, TableColumn*, const OutlineItem& item) override
@@ -133,7 +134,7 @@ BenchTree* tree = nullptr;
 // Every category open, from the collapsed root, until the outline has laid out its rows.
 double expandAll()
 {
-    searching = false;
+    tree->searchView->searching = false;
     tree->reload();
     tree->outline()->collapseItem(tree->outline()->itemAtRow(0));
     QCoreApplication::processEvents();
@@ -150,7 +151,7 @@ double searchOneLetter(bool metadata)
     tree->reload();
     QCoreApplication::processEvents();
     return milliseconds([] {
-        searching = true;
+        tree->searchView->searching = true;
         tree->search(QStringLiteral("a"));
         while (!tree->shown)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);

@@ -29,6 +29,13 @@ QList<NodePtr> ActionBase::targetNodes() const
     return nodeHelper ? nodeHelper->clickedOrSelectedNodes() : QList<NodePtr>{};
 }
 
+QList<NodePtr> ActionBase::removeTargets() const
+{
+    QList<NodePtr> targets = targetNodes();
+    targets.removeIf([](const NodePtr& node) { return isRootNode(node); });
+    return targets;
+}
+
 QList<EditableNodeController*> ActionBase::layoutControllers()
 {
     QList<EditableNodeController*> result;
@@ -62,7 +69,7 @@ void ActionBase::reloadOutlines()
         if (!cache || !helper || !helper->nodeView)
             continue;
         // Search results are kept: the rows are only drawn again with their new counts.
-        if (!searching) {
+        if (!controller->isSearching()) {
             cache->reset();
             if (qobject_cast<ChannelNodeController*>(controller))
                 cache->set(selectedFolders);

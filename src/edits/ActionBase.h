@@ -47,6 +47,9 @@ public:
 protected:
     // The nodes a command acts on: the clicked row, or the selection.
     QList<NodePtr> targetNodes() const;
+    // The target nodes of a removal. The root row is never one: archiving through it would take
+    // the whole tree, and its row with it.
+    QList<NodePtr> removeTargets() const;
     // The live outline controllers of the layout in force now ("windowLayout" is read each time).
     static QList<EditableNodeController*> layoutControllers();
     // Redraws the counts of the rows on screen in the outlines of the current layout.

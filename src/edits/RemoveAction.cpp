@@ -18,10 +18,10 @@ namespace {
 const QString file = QStringLiteral("Quenlark/RemoveAction");
 }
 
-QStringList RemoveAction::folderIds() const
+QStringList RemoveAction::folderIds(const QList<NodePtr>& targets) const
 {
     QStringList ids;
-    for (const NodePtr& node : targetNodes()) {
+    for (const NodePtr& node : targets) {
         if (node->type != NodeType::folder)
             continue;
         ids.append(node->id);
@@ -30,10 +30,10 @@ QStringList RemoveAction::folderIds() const
     return ids;
 }
 
-QStringList RemoveAction::channelIds() const
+QStringList RemoveAction::channelIds(const QList<NodePtr>& targets) const
 {
     QStringList ids;
-    for (const NodePtr& node : targetNodes()) {
+    for (const NodePtr& node : targets) {
         if (node->type == NodeType::channel)
             ids.append(node->id);
         else if (node->type == NodeType::folder)
@@ -101,8 +101,11 @@ void RemoveAction::clearVideoList(const QStringList& channels)
 
 void RemoveAction::removeMixed()
 {
-    const QStringList folders = folderIds();
-    const QStringList channels = channelIds();
+    const QList<NodePtr> targets = removeTargets();
+    if (targets.isEmpty())
+        return;
+    const QStringList folders = folderIds(targets);
+    const QStringList channels = channelIds(targets);
     archive(folders, channels, true);
     removeFromTree(folders, channels);
     clearVideoList(channels);
@@ -112,8 +115,11 @@ void RemoveAction::removeMixed()
 
 void RemoveAction::removeFolders()
 {
-    const QStringList folders = folderIds();
-    const QStringList channels = channelIds();
+    const QList<NodePtr> targets = removeTargets();
+    if (targets.isEmpty())
+        return;
+    const QStringList folders = folderIds(targets);
+    const QStringList channels = channelIds(targets);
     archive(folders, channels, true);
     removeFromTree(folders, channels);
     clearVideoList(channels);
@@ -124,8 +130,11 @@ void RemoveAction::removeFolders()
 
 void RemoveAction::removeChannels()
 {
+    const QList<NodePtr> targets = removeTargets();
+    if (targets.isEmpty())
+        return;
     QStringList channels;
-    for (const NodePtr& node : targetNodes())
+    for (const NodePtr& node : targets)
         if (node->type == NodeType::channel)
             channels.append(node->id);
     archive({}, channels, true);

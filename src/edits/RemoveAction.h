@@ -8,7 +8,8 @@ namespace quenlark {
 
 class RemoveChange;
 
-// Archives the target categories and channels (nothing is deleted) and records what it archived.
+// Archives the target categories and channels (nothing is deleted) and records what it archived;
+// without a target other than the root row it does nothing.
 // Stand-in of the full action: the database, the in-memory tree, the rows that leave and the
 // record; undo and redo read the outlines afresh instead of inserting rows one by one.
 class RemoveAction : public ActionBase {
@@ -31,8 +32,8 @@ public:
     bool redo(const std::shared_ptr<RemoveChange>& change);
 
 private:
-    QStringList folderIds() const;
-    QStringList channelIds() const;
+    QStringList folderIds(const QList<NodePtr>& targets) const;
+    QStringList channelIds(const QList<NodePtr>& targets) const;
     // A failed write is reported; the forward removal goes on all the same.
     bool archive(const QStringList& folders, const QStringList& channels, bool removed);
     void removeFromTree(const QStringList& folders, const QStringList& channels);

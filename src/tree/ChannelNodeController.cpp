@@ -114,7 +114,8 @@ void ChannelNodeController::clear()
 
 void ChannelNodeController::insertChannels(const QList<Data::Channel>& channels)
 {
-    if (channels.isEmpty() || !selectedFolders.contains(Common::Identifier::empty))
+    // Search results stay as they are; the new rows show once the search is cleared.
+    if (channels.isEmpty() || isSearching() || !selectedFolders.contains(Common::Identifier::empty))
         return;
     nodeCache->reset();
     nodeCache->set(selectedFolders);

@@ -25,7 +25,7 @@ public:
     NodeHelperBase* helper() const override;
 
     // The channels of the current `selectedFolders` (read again only when they changed); empties
-    // the search field without searching.
+    // the search field without searching, which ends the list's search mode.
     void showChannels();
     // Reads the channels of `selectedFolders` again, even when they did not change.
     void reload() override;

@@ -235,7 +235,7 @@ void EditableNodeController::cutNodes()
 
 void EditableNodeController::cancelCut()
 {
-    if (searching) {
+    if (isSearching()) {
         searchView->clear();
         return;
     }
@@ -252,9 +252,7 @@ void EditableNodeController::pasteNodes()
     const QList<NodePtr> targets = helper()->clickedOrSelectedNodes();
     if (!targets.isEmpty() && moveAction) {
         const NodePtr destination = targets.first();
-        QList<NodeMove> moves = MoveCache::moves;
-        for (NodeMove& move : moves)
-            move.target = destination->id;
+        const QList<NodeMove> moves = pastedMoves(destination->id);
         const QStringList cut = MoveCache::ids();
         moveAction->move(moves, destination->id);
         MoveCache::moves = {};
@@ -263,6 +261,23 @@ void EditableNodeController::pasteNodes()
     }
     MoveCache::moves = {};
     refreshToolbar();
+}
+
+std::optional<NodeMove> EditableNodeController::currentMove(const QString& id, NodeType type,
+                                                            const QString& target) const
+{
+    if (const std::optional<QString> parent = _schema->parent(id))
+        return NodeMove{id, *parent, target, type};
+    return std::nullopt;
+}
+
+QList<NodeMove> EditableNodeController::pastedMoves(const QString& target) const
+{
+    QList<NodeMove> moves;
+    for (const NodeMove& cut : MoveCache::moves)
+        if (const std::optional<NodeMove> move = currentMove(cut.id, cut.type, target))
+            moves.append(*move);
+    return moves;
 }
 
 // ---- undo and redo ----
@@ -472,11 +487,9 @@ bool EditableNodeController::acceptDrop(PlainOutlineView*, const DraggingInfo& i
         return false;
     QList<NodeMove> moves;
     auto add = [this, &moves, &destination](const PasteboardItem& pasted, const QString& type, NodeType nodeType) {
-        const std::optional<QString> id = pasted.stringForType(type);
-        if (!id)
-            return;
-        if (const std::optional<QString> parent = _schema->parent(*id))
-            moves.append(NodeMove{*id, *parent, destination->id, nodeType});
+        if (const std::optional<QString> id = pasted.stringForType(type))
+            if (const std::optional<NodeMove> move = currentMove(*id, nodeType, destination->id))
+                moves.append(*move);
     };
     for (const PasteboardItem& pasted : items) {
         add(pasted, channelNode, NodeType::channel);

@@ -105,6 +105,12 @@ protected:
     void markCells(const QList<NodePtr>& nodes, bool cut) const;
     // Clears the cut mark of the rows of the cut list.
     void unmarkCutRows() const;
+    // The node's move into the target from where the in-memory tree has it now; none when the
+    // tree no longer holds it.
+    std::optional<NodeMove> currentMove(const QString& id, NodeType type, const QString& target) const;
+    // The cut list as moves into the target, each from where its node is at paste time: it may
+    // have been dragged elsewhere since the cut.
+    QList<NodeMove> pastedMoves(const QString& target) const;
     // Undoes or redoes one record; false when the action could not, and the record is to go back.
     bool apply(const std::shared_ptr<Change>& change, bool undo);
     // Takes the last record of one list and applies it, putting it back when that failed.

@@ -110,7 +110,7 @@ void FolderNodeController::selectionDidChange()
 
 void FolderNodeController::selectParent(const QString& id)
 {
-    if (!searching)
+    if (!isSearching())
         expandAncestors(id);
     if (const std::optional<QString> parent = _schema->parent(id))
         selectRowOf(*parent);
@@ -154,9 +154,7 @@ void FolderNodeController::pasteNodes()
         return;
     }
     const NodePtr destination = targets.first();
-    QList<NodeMove> moves = MoveCache::moves;
-    for (NodeMove& move : moves)
-        move.target = destination->id;
+    const QList<NodeMove> moves = pastedMoves(destination->id);
     MoveCache::moves = {};
     moveAction->move(moves, destination->id);
     refreshToolbar();

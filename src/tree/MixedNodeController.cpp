@@ -104,7 +104,7 @@ void MixedNodeController::doubleClick()
 
 void MixedNodeController::reveal(const QString& id)
 {
-    if (!searching)
+    if (!isSearching())
         expandAncestors(id);
     selectRowOf(id);
 }
@@ -113,7 +113,8 @@ void MixedNodeController::reveal(const QString& id)
 
 void MixedNodeController::insertChannels(const QList<Data::Channel>& channels)
 {
-    if (channels.isEmpty())
+    // Search results stay as they are; the new rows show once the search is cleared.
+    if (channels.isEmpty() || isSearching())
         return;
     nodeCache->reset();
     nodeCache->set(Common::Identifier::empty);

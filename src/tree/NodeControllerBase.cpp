@@ -124,6 +124,11 @@ void NodeControllerBase::outlineViewSelectionDidChange(PlainOutlineView*)
     selectionDidChange();
 }
 
+bool NodeControllerBase::isSearching() const
+{
+    return searchView->searching;
+}
+
 // ---- the shared data source ----
 
 void NodeControllerBase::appearFirstTime(NodeHelperBase& helper)
@@ -139,7 +144,7 @@ void NodeControllerBase::appearFirstTime(NodeHelperBase& helper)
 int NodeControllerBase::treeChildCount(const NodeCacheBase& cache, const OutlineItem& item, int filter,
                                        bool rootKeepsRow) const
 {
-    if (searching)
+    if (isSearching())
         return int(cache.nodes.size());
     if (item.isNull())
         return 1;
@@ -152,7 +157,7 @@ int NodeControllerBase::treeChildCount(const NodeCacheBase& cache, const Outline
 
 OutlineItem NodeControllerBase::treeChild(NodeCacheBase& cache, int index, const OutlineItem& item) const
 {
-    if (!searching) {
+    if (!isSearching()) {
         const NodePtr node = nodeOf(item);
         if (!node)
             return OutlineItem(makeRootNode());
@@ -163,7 +168,7 @@ OutlineItem NodeControllerBase::treeChild(NodeCacheBase& cache, int index, const
 
 bool NodeControllerBase::treeItemExpandable(const OutlineItem& item, int filter) const
 {
-    if (searching)
+    if (isSearching())
         return false;
     const NodePtr node = nodeOf(item);
     return node && node->type == NodeType::folder && _schema->hasChildren(node->id, filter);

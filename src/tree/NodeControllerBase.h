@@ -61,6 +61,9 @@ public:
 
     // The outline's action, on every click (empty space too).
     void singleClick();
+    // Whether the outline shows the results of a search of its own field instead of its tree.
+    // Each outline has its own mode: a search elsewhere leaves it alone.
+    bool isSearching() const;
 
     void outlineViewSelectionDidChange(PlainOutlineView* outlineView) override;
     // Every outline shows its nodes in the "NodeItem" cell, in rows of one height.

@@ -5,7 +5,6 @@
 #include "toolkit/ImageButton.h"
 #include "toolkit/Layout.h"
 #include "tree/SearchControllers.h"
-#include "tree/TreeState.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -98,14 +97,20 @@ SearchView::SearchView()
         sub->start();
     });
     connect(sub, &QTimer::timeout, this, [this] { search(_pendingText); });
+    // An emptied field shows no search and searches nothing it held before, also when code
+    // emptied it. Only the user's own deletion of the whole text still waits to be searched: that
+    // search leaves search mode.
+    connect(textView, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text.isEmpty() && !(sub->isActive() && _pendingText.isEmpty())) {
+            sub->stop();
+            searching = false;
+        }
+    });
 }
 
 void SearchView::search(const QString& text)
 {
-    // The video list's own field searches videos only; letting it set the flag would put the
-    // trees into search mode.
-    if (searchTarget != SearchTarget::video)
-        searching = !text.isEmpty();
+    searching = !text.isEmpty();
     if (Searchable* controller = SearchControllers::controller(searchTarget))
         controller->search(text);
 }
@@ -114,8 +119,6 @@ void SearchView::clear()
 {
     if (textView->text().isEmpty())
         return;
-    // An edit still waiting would otherwise search its text after the field was emptied.
-    sub->stop();
     textView->clear();
     search(QString());
 }

@@ -29,8 +29,11 @@ public:
     // The debounce of the user's edits.
     QTimer* const sub;
     SearchTarget searchTarget = SearchTarget::none;
+    // Whether the controller below shows the results of this field's search: set by the search
+    // of a text, cleared by that of the empty text and as soon as code empties the field.
+    bool searching = false;
 
-    // Records whether a tree search is showing results and passes the text on.
+    // Records the mode the text puts the outline in and passes the text on.
     void search(const QString& text);
     // Empties a non-empty field and searches the empty text at once; an empty field stays as it is.
     void clear();

@@ -17,8 +17,6 @@ inline QStringList selectedChannels;
 inline QStringList selectedFolders;
 // The outline of the three-column layout that was clicked last.
 inline FocusedView focusedOutline = FocusedView::none;
-// True while the text of the tree search field that searched last is not empty.
-inline bool searching = false;
 
 // The pasteboard types dragged nodes travel under.
 inline const QString folderNode = QStringLiteral("app.quenlark.folderNode");

@@ -66,6 +66,11 @@ PlainOutlineView* Layout::channelOutline() const
     return channels->outlineView->outlineView;
 }
 
+EditableNodeController* Layout::tree() const
+{
+    return mixed ? static_cast<EditableNodeController*>(mixed.get()) : folders.get();
+}
+
 QStringList rowIds(PlainOutlineView* outline)
 {
     QStringList ids;

@@ -39,6 +39,8 @@ struct Layout {
     quenlark::PlainOutlineView* mixedOutline() const;
     quenlark::PlainOutlineView* folderOutline() const;
     quenlark::PlainOutlineView* channelOutline() const;
+    // The layout's tree: the mixed tree, or the category outline.
+    quenlark::EditableNodeController* tree() const;
 
     CountingToolbar toolbar;
     CountingVideos videos;

@@ -108,7 +108,6 @@ void resetTreeState()
     quenlark::selectedChannels.clear();
     quenlark::selectedFolders.clear();
     quenlark::focusedOutline = quenlark::FocusedView::none;
-    quenlark::searching = false;
     quenlark::MoveCache::moves.clear();
     quenlark::NodeItem::rootIsSelected = false;
     quenlark::SearchControllers::controllers().clear();

@@ -68,7 +68,7 @@ public:
     TempProfile profile;
 };
 
-// Resets the tree's process-wide state (selection lists, focus, search flag, cut list).
+// Resets the tree's process-wide state (selection lists, focus, cut list).
 void resetTreeState();
 
 // Counts the statements run on the calling thread's database connection while it lives.

@@ -90,6 +90,21 @@ bool dimmed(EditableNodeController* controller, const QString& id)
     return !cells.isEmpty() && cells.first()->onPasteboard && alphaValue(cells.first()->titleLabel) == 0.5;
 }
 
+// The ids archived since the fixture was made, sorted.
+QStringList newlyArchived()
+{
+    auto& repository = Common::Container::resolve<Data::Repository>();
+    QStringList archived;
+    for (const Data::Folder& f : repository.folders.get(Data::Sort::none, Data::State::archived))
+        if (f.id != ids::gone)
+            archived.append(f.id);
+    for (const Data::Channel& c : repository.channels.get(Data::Sort::none, Data::State::archived))
+        if (c.id != ids::old)
+            archived.append(c.id);
+    archived.sort();
+    return archived;
+}
+
 // A record whose class is not the one its type names.
 class StrayChange : public Change {
 public:
@@ -238,7 +253,7 @@ private slots:
         shown.mixed->cancelCut();
         QCOMPARE(MoveCache::moves.size(), searchShown ? 2 : 0);
         QCOMPARE(dimmed(shown.mixed.get(), ids::garden), searchShown);
-        QVERIFY(!searching);
+        QVERIFY(!shown.mixed->isSearching());
         QVERIFY(shown.mixed->searchView->textView->text().isEmpty());
         QCOMPARE(rowIds(outline), (QStringList{root, ids::music, ids::news, ids::science, ids::cook, ids::garden}));
 
@@ -247,6 +262,25 @@ private slots:
         shown.mixed->cutNodes();
         QVERIFY(MoveCache::moves.isEmpty());
         QVERIFY(!dimmed(shown.mixed.get(), ids::garden));
+    }
+
+    // Picking a category empties the list's field, which ends its search: Escape in the list
+    // then ends a cut.
+    void escapeAfterFieldEmptied()
+    {
+        TreeProfile tree;
+        channelMetaSearch = false;
+        Layout shown{WindowLayout::triple};
+        shown.channels->searchView->textView->setText(QStringLiteral("o"));
+        shown.channels->searchView->search(QStringLiteral("o"));
+        QCOMPARE(rowIds(shown.channelOutline()), QStringList{ids::cook});
+        select(shown.folderOutline(), {ids::news});
+        select(shown.channelOutline(), {ids::daily});
+        shown.channels->cutNodes();
+        QCOMPARE(MoveCache::ids(), QStringList{ids::daily});
+        shown.channels->cancelCut();
+        QVERIFY(MoveCache::moves.isEmpty());
+        QVERIFY(!dimmed(shown.channels.get(), ids::daily));
     }
 
     // The removal follows the layout and, in three columns, the outline clicked last.
@@ -293,21 +327,9 @@ private slots:
         const int reloads = shown.videos.reloads;
         controller->removeSelected();
 
-        auto& repository = Common::Container::resolve<Data::Repository>();
-        QStringList folders;
-        for (const Data::Folder& f : repository.folders.get(Data::Sort::none, Data::State::archived))
-            if (f.id != ids::gone)
-                folders.append(f.id);
-        QStringList channels;
-        for (const Data::Channel& c : repository.channels.get(Data::Sort::none, Data::State::archived))
-            if (c.id != ids::old)
-                channels.append(c.id);
-        std::sort(folders.begin(), folders.end());
-        std::sort(channels.begin(), channels.end());
-        std::sort(archivedFolders.begin(), archivedFolders.end());
-        std::sort(archivedChannels.begin(), archivedChannels.end());
-        QCOMPARE(folders, archivedFolders);
-        QCOMPARE(channels, archivedChannels);
+        QStringList archived = archivedFolders + archivedChannels;
+        archived.sort();
+        QCOMPARE(newlyArchived(), archived);
         for (const QString& id : archivedFolders + archivedChannels) {
             QVERIFY(!schema().parent(id));
             QVERIFY(!rowIds(outline).contains(id));
@@ -328,6 +350,48 @@ private slots:
         controller->redoLastChange();
         for (const QString& id : archivedFolders + archivedChannels)
             QVERIFY(!schema().parent(id));
+    }
+
+    // The root row is never removed nor archived through: alone it makes a remove do nothing,
+    // beside other rows it is passed over.
+    void rootIsNotRemoved_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QStringList>("selection"); // empty: the root, selected at start-up
+        QTest::addColumn<QStringList>("archived"); // sorted
+        const int two = int(WindowLayout::double_);
+        const int three = int(WindowLayout::triple);
+        QTest::newRow("two columns: the root alone") << two << QStringList() << QStringList();
+        QTest::newRow("two columns: the root and a channel") << two << QStringList{root, ids::cook}
+                                                              << QStringList{ids::cook};
+        QTest::newRow("three columns: the root alone") << three << QStringList() << QStringList();
+        QTest::newRow("three columns: the root and a category")
+            << three << QStringList{root, ids::news} << QStringList{ids::daily, ids::world, ids::news};
+    }
+
+    void rootIsNotRemoved()
+    {
+        QFETCH(int, layout);
+        QFETCH(QStringList, selection);
+        QFETCH(QStringList, archived);
+        TreeProfile tree;
+        Layout shown{WindowLayout(layout)};
+        EditableNodeController* controller = shown.tree();
+        PlainOutlineView* outline = controller->outlineView->outlineView;
+        if (!selection.isEmpty())
+            select(outline, selection);
+        QCOMPARE(selectedRowIds(outline).first(), root);
+        focusedOutline = shown.mixed ? FocusedView::none : FocusedView::folder;
+        QStringList rows = rowIds(outline);
+        outline->setFocus();
+        QTest::keyClick(outline, Qt::Key_Delete);
+
+        QCOMPARE(newlyArchived(), archived);
+        QCOMPARE(changes().undos.size(), archived.isEmpty() ? 0 : 1);
+        for (const QString& id : archived)
+            rows.removeAll(id);
+        QCOMPARE(rowIds(outline), rows);
+        QVERIFY(outline->isItemExpanded(outline->itemAtRow(0)));
     }
 
     // A drop between rows lands on the row below the gap; anything else stays as proposed.
@@ -437,8 +501,7 @@ private slots:
         QFETCH(QStringList, parents);
         TreeProfile tree;
         Layout shown{WindowLayout(layout)};
-        EditableNodeController* controller = shown.mixed ? static_cast<EditableNodeController*>(shown.mixed.get())
-                                                         : shown.folders.get();
+        EditableNodeController* controller = shown.tree();
         PlainOutlineView* outline = controller->outlineView->outlineView;
         expand(outline, {ids::music});
         PlainOutlineView* source = fromChannelList ? shown.channelOutline() : outline;
@@ -518,8 +581,7 @@ private slots:
         QFETCH(bool, listKept);
         TreeProfile tree;
         Layout shown{WindowLayout(layout)};
-        EditableNodeController* controller = shown.mixed ? static_cast<EditableNodeController*>(shown.mixed.get())
-                                                         : shown.folders.get();
+        EditableNodeController* controller = shown.tree();
         PlainOutlineView* outline = controller->outlineView->outlineView;
         expand(outline, {ids::music});
         EditableNodeController* cutter = cutInChannelList ? static_cast<EditableNodeController*>(shown.channels.get())
@@ -550,6 +612,49 @@ private slots:
             QCOMPARE(shown.toolbar.updates, quiet);
             QCOMPARE(changes().undos.size(), records);
         }
+    }
+
+    // A paste moves the cut node from where it is when pasted: after a drag elsewhere the
+    // counters of both categories are right and undo puts it back where the drag left it.
+    void pasteAfterDrag_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::newRow("mixed") << int(WindowLayout::double_);
+        QTest::newRow("categories, cut in the list") << int(WindowLayout::triple);
+    }
+
+    void pasteAfterDrag()
+    {
+        QFETCH(int, layout);
+        TreeProfile tree;
+        Layout shown{WindowLayout(layout)};
+        EditableNodeController* controller = shown.tree();
+        EditableNodeController* cutter = shown.mixed ? controller : shown.channels.get();
+        PlainOutlineView* outline = controller->outlineView->outlineView;
+        PlainOutlineView* cutFrom = cutter->outlineView->outlineView;
+        select(cutFrom, {ids::garden});
+        cutter->cutNodes();
+
+        std::unique_ptr<QMimeData> data(Pasteboard::mimeData(pasteboard({QStringLiteral("channel:") + ids::garden})));
+        const DraggingInfo info(data.get(), {}, cutFrom, unsigned(DragOperation::Move));
+        QVERIFY(controller->acceptDrop(outline, info, itemOf(outline, ids::news), -1));
+        QCOMPARE(storedParent(ids::garden), ids::news);
+        const int garden = schema().videoCount(ids::garden);
+        const int news = schema().videoCount(ids::news);
+        const int science = schema().videoCount(ids::science);
+        const int all = schema().videoCount(root);
+
+        select(outline, {ids::science});
+        controller->pasteNodes();
+        QCOMPARE(storedParent(ids::garden), ids::science);
+        QCOMPARE(schema().videoCount(ids::news), news - garden);
+        QCOMPARE(schema().videoCount(ids::science), science + garden);
+        QCOMPARE(schema().videoCount(root), all);
+
+        controller->undoLastChange();
+        QCOMPARE(storedParent(ids::garden), ids::news);
+        QCOMPARE(schema().parent(ids::garden), std::optional<QString>(ids::news));
+        QCOMPARE(schema().videoCount(ids::news), news);
     }
 
     // Each command takes one record; one whose action fails goes back where it came from.

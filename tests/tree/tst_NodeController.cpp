@@ -218,12 +218,12 @@ private slots:
         const QStringList before = shown.rows();
         QTest::keyClicks(shown.tree.searchView->textView, text);
         QVERIFY(QTest::qWaitFor([&] { return shown.tree.searchesShown == 1; }, 3000));
-        QVERIFY(searching);
+        QVERIFY(shown.tree.isSearching());
         QCOMPARE(shown.rows(), rows);
         QVERIFY(!shown.outline()->isExpandable(shown.outline()->itemAtRow(0)));
 
         shown.tree.searchView->clear();
-        QVERIFY(!searching);
+        QVERIFY(!shown.tree.isSearching());
         QCOMPARE(shown.rows(), before);
     }
 };

@@ -3,6 +3,7 @@
 #include "EditingFixture.h"
 #include "TreeFixture.h"
 
+#include "edits/RestoreAction.h"
 #include "toolkit/lists/OutlineView.h"
 #include "toolkit/lists/PlainOutlineView.h"
 #include "tree/SearchView.h"
@@ -15,6 +16,7 @@
 #include <QDesktopServices>
 #include <QLineEdit>
 #include <algorithm>
+#include <optional>
 
 using namespace quenlark;
 using namespace tree_test;
@@ -35,6 +37,25 @@ void select(PlainOutlineView* outline, const QStringList& ids)
         rows.add(rowOf(outline, id));
     outline->selectRowIndexes(rows, false);
 }
+// Searches the text in the outline's own field, as the field does once the user stops typing.
+void searchIn(EditableNodeController* controller, const QString& text)
+{
+    controller->searchView->textView->setText(text);
+    controller->searchView->search(text);
+}
+
+Data::Channel newSubscription(const QString& parent = Common::Identifier::empty)
+{
+    Data::Channel channel;
+    channel.id = QStringLiteral("c-new");
+    channel.parent = parent;
+    channel.title = QStringLiteral("Baking Bread");
+    channel.subscribed = QDateTime::currentDateTimeUtc();
+    Common::Container::resolve<Data::Repository>().channels.insert({channel});
+    Common::Container::resolve<Data::Schema>().insert(QList<Data::Channel>{channel});
+    return channel;
+}
+
 class UrlCatcher : public QObject {
     Q_OBJECT
 public:
@@ -170,8 +191,7 @@ private slots:
         Layout shown{WindowLayout::double_};
         PlainOutlineView* outline = shown.mixedOutline();
         if (!search.isEmpty()) {
-            searching = true;
-            shown.mixed->search(search);
+            searchIn(shown.mixed.get(), search);
             QTRY_COMPARE(rowIds(outline), QStringList{ids::blue});
         }
         shown.mixed->reveal(id);
@@ -212,8 +232,7 @@ private slots:
         Layout shown{WindowLayout::triple};
         PlainOutlineView* outline = shown.folderOutline();
         if (!search.isEmpty()) {
-            searching = true;
-            shown.folders->search(search);
+            searchIn(shown.folders.get(), search);
             outline->selectRowIndexes({}, false);
         }
         shown.folders->selectParent(id);
@@ -256,8 +275,7 @@ private slots:
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
         Layout shown{WindowLayout(layout)};
-        EditableNodeController* controller = shown.mixed ? static_cast<EditableNodeController*>(shown.mixed.get())
-                                                         : shown.folders.get();
+        EditableNodeController* controller = shown.tree();
         PlainOutlineView* outline = controller->outlineView->outlineView;
         select(outline, selection);
         if (clicked.isEmpty()) {
@@ -318,13 +336,7 @@ private slots:
         Layout window{WindowLayout(layout)};
         if (!selectedCategory.isEmpty())
             select(window.folderOutline(), {selectedCategory});
-        Data::Channel channel;
-        channel.id = QStringLiteral("c-new");
-        channel.parent = parent;
-        channel.title = QStringLiteral("Baking Bread");
-        channel.subscribed = QDateTime::currentDateTimeUtc();
-        Common::Container::resolve<Data::Repository>().channels.insert({channel});
-        Common::Container::resolve<Data::Schema>().insert(QList<Data::Channel>{channel});
+        const Data::Channel channel = newSubscription(parent);
         PlainOutlineView* outline = window.mixed ? window.mixedOutline() : window.channelOutline();
         const QStringList before = rowIds(outline);
 
@@ -343,6 +355,104 @@ private slots:
         } else {
             QCOMPARE(rowIds(outline), before);
         }
+    }
+
+    // New subscriptions leave the results of a search alone; they show once it is cleared.
+    void insertChannelsDuringSearch_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("results");
+        QTest::newRow("mixed") << int(WindowLayout::double_) << "Blue" << QStringList{ids::blue};
+        QTest::newRow("list, the root selected") << int(WindowLayout::triple) << "o" << QStringList{ids::cook};
+    }
+
+    void insertChannelsDuringSearch()
+    {
+        QFETCH(int, layout);
+        QFETCH(QString, text);
+        QFETCH(QStringList, results);
+        TreeProfile tree;
+        channelMetaSearch = false;
+        Layout shown{WindowLayout(layout)};
+        EditableNodeController* controller = shown.mixed ? static_cast<EditableNodeController*>(shown.mixed.get())
+                                                         : shown.channels.get();
+        PlainOutlineView* outline = controller->outlineView->outlineView;
+        searchIn(controller, text);
+        QCOMPARE(rowIds(outline), results);
+
+        const Data::Channel channel = newSubscription();
+        if (shown.mixed)
+            shown.mixed->insertChannels({channel});
+        else
+            shown.channels->insertChannels({channel});
+        QCOMPARE(rowIds(outline), results);
+        // A restore reads the outlines again and keeps what a search shows.
+        (shown.mixed ? shown.mixed->restoreAction : shown.folders->restoreAction)->restore(ids::old);
+        QCOMPARE(rowIds(outline), results);
+
+        controller->searchView->clear();
+        QVERIFY(rowIds(outline).contains(channel.id));
+    }
+
+    // Only an outline's own field puts it into search mode: a search elsewhere, or in an outline
+    // made before it, leaves its tree as it is.
+    void searchModeIsPerOutline_data()
+    {
+        QTest::addColumn<int>("layout"); // searched in the channel list (triple) or the mixed tree
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QStringList>("rows");
+        const int two = int(WindowLayout::double_);
+        const int three = int(WindowLayout::triple);
+        const QStringList mixedTree{root, ids::music, ids::news, ids::science, ids::cook, ids::garden};
+        QTest::newRow("the category outline expands a category")
+            << three << "expand" << QStringList{root, ids::music, ids::jazz, ids::news, ids::science};
+        QTest::newRow("the category outline reloads")
+            << three << "reload" << QStringList{root, ids::music, ids::news, ids::science};
+        QTest::newRow("a mixed tree made after the three columns") << three << "new mixed tree" << mixedTree;
+        QTest::newRow("a mixed tree made after one that searched") << two << "new mixed tree" << mixedTree;
+    }
+
+    void searchModeIsPerOutline()
+    {
+        QFETCH(int, layout);
+        QFETCH(QString, step);
+        QFETCH(QStringList, rows);
+        TreeProfile tree;
+        channelMetaSearch = false;
+        std::optional<Layout> shown;
+        shown.emplace(WindowLayout(layout));
+        if (shown->mixed) {
+            searchIn(shown->mixed.get(), QStringLiteral("Blue"));
+            QCOMPARE(rowIds(shown->mixedOutline()), QStringList{ids::blue});
+        } else {
+            searchIn(shown->channels.get(), QStringLiteral("o"));
+            QCOMPARE(rowIds(shown->channelOutline()), QStringList{ids::cook});
+        }
+
+        if (step == QLatin1String("expand")) {
+            expand(shown->folderOutline(), {ids::music});
+        } else if (step == QLatin1String("reload")) {
+            shown->folders->reload();
+        } else {
+            shown.reset();
+            shown.emplace(WindowLayout::double_);
+        }
+        QCOMPARE(rowIds(shown->folders ? shown->folderOutline() : shown->mixedOutline()), rows);
+    }
+
+    // A category picked while an edit of the list's field waits: the list shows that category's
+    // channels, and the edit is not searched afterwards.
+    void categoryPickedWhileTyping()
+    {
+        TreeProfile tree;
+        channelMetaSearch = false;
+        Layout shown{WindowLayout::triple};
+        QTest::keyClicks(shown.channels->searchView->textView, QStringLiteral("zzz"));
+        select(shown.folderOutline(), {ids::news});
+        QVERIFY(shown.channels->searchView->textView->text().isEmpty());
+        QTest::qWait(SearchView::debounceMsecs + 250);
+        QCOMPARE(rowIds(shown.channelOutline()), (QStringList{ids::daily, ids::world}));
     }
 
     // A reload of the category outline selects the root again and shows its channels.

@@ -5,7 +5,6 @@
 #include "toolkit/ImageButton.h"
 #include "tree/SearchControllers.h"
 #include "tree/SearchView.h"
-#include "tree/TreeState.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -95,6 +94,10 @@ private slots:
         QTest::newRow("escape clears") << QStringList{"type:ab", "wait", "escape"} << QStringList{"ab", ""} << false;
         QTest::newRow("clear while an edit waits drops the edit")
             << QStringList{"type:ab", "clear"} << QStringList{""} << false;
+        QTest::newRow("emptied by code while an edit waits drops the edit")
+            << QStringList{"type:ab", "set:"} << QStringList{} << false;
+        QTest::newRow("emptied by code after a search") << QStringList{"type:ab", "wait", "set:"} << QStringList{"ab"}
+                                                       << false;
     }
 
     void debounce()
@@ -108,7 +111,7 @@ private slots:
             field.run(step);
         QTest::qWait(pastDebounce);
         QCOMPARE(field.recorder.texts, searched);
-        QCOMPARE(searching, flag);
+        QCOMPARE(field.view.searching, flag);
     }
 
     void timing()
@@ -128,8 +131,8 @@ private slots:
         QCOMPARE(field.recorder.texts, (QStringList{"abc", ""}));
     }
 
-    // The flag is the trees': every field but the video list's sets it, whether or not a
-    // controller is registered for its target.
+    // Each field keeps its own flag, whether or not a controller is registered for its target;
+    // another field's flag is left alone.
     void targets_data()
     {
         QTest::addColumn<int>("target");
@@ -142,8 +145,7 @@ private slots:
         QTest::newRow("target without a controller") << int(SearchTarget::folder) << false << "abc" << false << true << false;
         QTest::newRow("tree target") << int(SearchTarget::channel) << true << "abc" << false << true << true;
         QTest::newRow("tree target, empty text") << int(SearchTarget::channel) << true << "" << true << false << true;
-        QTest::newRow("video list leaves the flag") << int(SearchTarget::video) << true << "abc" << false << false << true;
-        QTest::newRow("video list, empty text") << int(SearchTarget::video) << true << "" << true << true << true;
+        QTest::newRow("video list") << int(SearchTarget::video) << true << "abc" << false << true << true;
     }
 
     void targets()
@@ -157,15 +159,19 @@ private slots:
         TreeProfile tree({}, false);
         SearchView view;
         view.searchTarget = SearchTarget(target);
+        SearchView other;
+        other.searchTarget = SearchTarget::mixed;
+        other.searching = !before;
         Recorder recorder;
         Recorder elsewhere;
         if (registered) {
             SearchControllers::set(SearchTarget(target), &recorder);
             SearchControllers::set(SearchTarget::mixed, &elsewhere);
         }
-        searching = before;
+        view.searching = before;
         view.search(text);
-        QCOMPARE(searching, after);
+        QCOMPARE(view.searching, after);
+        QCOMPARE(other.searching, !before);
         QCOMPARE(recorder.texts, reached ? QStringList{text} : QStringList{});
         QVERIFY(elsewhere.texts.isEmpty());
     }
