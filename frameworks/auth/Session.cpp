@@ -168,7 +168,11 @@ void Session::startLogin()
         Common::NotificationCenter::post(Common::loginFinished, {{QStringLiteral("error"), error}});
         return;
     }
-    auto* listener = new RedirectListener(this);
+    Pending pending;
+    pending.state = randomUrlSafe(24);
+    pending.verifier = randomUrlSafe(48); // 64 characters, within PKCE's 43..128
+
+    auto* listener = new RedirectListener(pending.state, this);
     if (!listener->listen(&error)) {
         delete listener;
         Common::NotificationCenter::post(Common::loginFinished,
@@ -189,9 +193,6 @@ void Session::startLogin()
                                       Qt::QueuedConnection);
     };
 
-    Pending pending;
-    pending.state = randomUrlSafe(24);
-    pending.verifier = randomUrlSafe(48); // 64 characters, within PKCE's 43..128
     pending.redirectUri = listener->redirectUri();
     pending.port = listener->port();
 

@@ -146,6 +146,8 @@ private Q_SLOTS:
     void endpointMustBeSafe();
     void refusedAnswer_data();
     void refusedAnswer();
+    void foreignRedirectIsIgnored_data();
+    void foreignRedirectIsIgnored();
     void refusedGrant_data();
     void refusedGrant();
     void token_data();
@@ -261,7 +263,6 @@ void tst_Auth::refusedAnswer_data()
     QTest::addColumn<QString>("scenario");
     QTest::addColumn<QString>("error");
     QTest::addColumn<int>("exchanges");
-    QTest::newRow("wrong state") << int(FakeGoogle::Consent::wrongState) << "" << "state mismatch" << 0;
     QTest::newRow("access denied") << int(FakeGoogle::Consent::deny) << "" << "access was denied" << 0;
     QTest::newRow("replayed redirect") << int(FakeGoogle::Consent::grant) << "replay" << "already used" << 1;
     QTest::newRow("second redirect to the listener") << int(FakeGoogle::Consent::grant) << "second" << "" << 1;
@@ -313,6 +314,47 @@ void tst_Auth::refusedAnswer()
     if (scenario == "second")
         QCOMPARE(h.finished.size(), 1);
     QCOMPARE(h.google.calls("token"), exchanges);
+}
+
+// Any local process can reach the listener: a request that does not carry this sign-in's state
+// is answered and ignored, and the real answer still completes the sign-in.
+void tst_Auth::foreignRedirectIsIgnored_data()
+{
+    QTest::addColumn<QString>("query"); // empty: the consent page itself answers with another state
+    QTest::newRow("wrong state with a code") << "state=forged&code=4%2F0Aforged";
+    QTest::newRow("wrong state with an error") << "state=forged&error=access_denied";
+    QTest::newRow("bare error") << "error=access_denied";
+    QTest::newRow("code without a state") << "code=4%2F0Aforged";
+    QTest::newRow("empty state") << "state=&error=access_denied";
+    QTest::newRow("consent page with another state") << "";
+}
+
+void tst_Auth::foreignRedirectIsIgnored()
+{
+    QFETCH(QString, query);
+    Harness h;
+    h.auth->login.start();
+    const QUrl consent = h.consentUrl();
+    for (int i = 0; i < 2; ++i) {
+        QString page;
+        if (query.isEmpty()) {
+            h.google.consent = FakeGoogle::Consent::wrongState;
+            page = h.browse(consent);
+        } else {
+            page = h.browse(QUrl(item(consent, "redirect_uri") + "/?" + query));
+        }
+        QVERIFY2(page.contains("does not belong to the sign-in in progress"), qPrintable(page));
+    }
+    QTest::qWait(50);
+    QVERIFY(h.finished.isEmpty());
+    QVERIFY(h.redirects.isEmpty());
+    QCOMPARE(h.google.calls("token"), 0);
+
+    h.google.consent = FakeGoogle::Consent::grant;
+    QVERIFY(h.browse(consent).contains("You can close this window"));
+    QVERIFY(h.waitFinished());
+    QCOMPARE(h.finished.size(), 1);
+    QCOMPARE(h.finished[0].value("id").toString(), h.google.grant.userId);
 }
 
 void tst_Auth::refusedGrant_data()
