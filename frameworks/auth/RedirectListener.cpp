@@ -1,5 +1,6 @@
 #include "auth/RedirectListener.h"
 
+#include <QCryptographicHash>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
@@ -10,6 +11,17 @@ namespace {
 constexpr qsizetype maxRequest = 16 * 1024;
 constexpr int socketTimeoutMs = 10000;
 
+// Compared in constant time, so that the answer's timing tells nothing about the state.
+bool sameState(const QString& given, const QString& expected)
+{
+    const QByteArray a = QCryptographicHash::hash(given.toUtf8(), QCryptographicHash::Sha256);
+    const QByteArray b = QCryptographicHash::hash(expected.toUtf8(), QCryptographicHash::Sha256);
+    char difference = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        difference |= char(a[i] ^ b[i]);
+    return difference == 0 && !expected.isEmpty();
+}
+
 QByteArray page(const QByteArray& text)
 {
     return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Quenlark</title></head>"
@@ -18,7 +30,7 @@ QByteArray page(const QByteArray& text)
 }
 } // namespace
 
-RedirectListener::RedirectListener(QObject* parent) : QObject(parent)
+RedirectListener::RedirectListener(QString state, QObject* parent) : QObject(parent), _state(std::move(state))
 {
     connect(&_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = _server.nextPendingConnection()) {
@@ -94,6 +106,10 @@ void RedirectListener::read(QTcpSocket* socket)
     }
     if (_handled) {
         answer(socket, 409, "Conflict", page("This sign-in has already finished."));
+        return;
+    }
+    if (!sameState(query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded), _state)) {
+        answer(socket, 400, "Bad Request", page("This answer does not belong to the sign-in in progress."));
         return;
     }
     answer(socket, 200, "OK", page("You can close this window and return to Quenlark."));

@@ -168,7 +168,11 @@ void Session::startLogin()
         Common::NotificationCenter::post(Common::loginFinished, {{QStringLiteral("error"), error}});
         return;
     }
-    auto* listener = new RedirectListener(this);
+    Pending pending;
+    pending.state = randomUrlSafe(24);
+    pending.verifier = randomUrlSafe(48); // 64 characters, within PKCE's 43..128
+
+    auto* listener = new RedirectListener(pending.state, this);
     if (!listener->listen(&error)) {
         delete listener;
         Common::NotificationCenter::post(Common::loginFinished,
@@ -189,9 +193,6 @@ void Session::startLogin()
                                       Qt::QueuedConnection);
     };
 
-    Pending pending;
-    pending.state = randomUrlSafe(24);
-    pending.verifier = randomUrlSafe(48); // 64 characters, within PKCE's 43..128
     pending.redirectUri = listener->redirectUri();
     pending.port = listener->port();
 
@@ -333,8 +334,13 @@ void Session::lookUpUser(const Config& c, Current current, std::shared_ptr<Reply
         _store->write(id, current.refreshToken, [this, current, reply, generation](const QString& error) {
             if (generation != _generation)
                 return loginFailed(QStringLiteral("The sign-in was cancelled."), reply);
-            if (!error.isEmpty())
-                return loginFailed(QStringLiteral("Could not keep the sign-in in the system's secret store (a keyring such as GNOME Keyring or KWallet must be running): %1").arg(error), reply);
+            if (!error.isEmpty()) {
+                // A grant nobody can use again must not stay valid at Google.
+                const QString message =
+                    QStringLiteral("Could not keep the sign-in in the system's secret store: %1. Please sign in again.").arg(error);
+                return revoke(current.refreshToken, QStringLiteral("Auth/Login"),
+                              [this, message, reply] { loginFailed(message, reply); });
+            }
             ++_generation;
             failWaiting(accessError(notSignedIn));
             _current = current;
@@ -377,27 +383,29 @@ void Session::logout(std::shared_ptr<Reply<void>> reply)
             finished();
         });
     };
-    const auto revoke = [this, forget](const QString& token) {
-        QString error;
-        const auto c = config(&error);
-        if (token.isEmpty() || !c)
-            return forget();
-        // In the body, not the address, so that it shows up in no log of an address.
-        const QByteArray form = formEncode({{QStringLiteral("token"), token}});
-        send(QNetworkRequest(c->revokeEndpoint), &form, [forget](const Http& http) {
-            if (!http.ok()) {
-                const QString why = !http.networkError.isEmpty() ? http.networkError
-                    : http.oauthError().isEmpty()                ? QStringLiteral("HTTP %1").arg(http.status)
-                                                                 : http.oauthError();
-                Common::report(QStringLiteral("Revoking the Google sign-in failed: %1").arg(why),
-                               QStringLiteral("Auth/Logout"), QStringLiteral("start()"));
-            }
-            forget();
-        });
-    };
+    const QString file = QStringLiteral("Auth/Logout");
     if (!known.isEmpty())
-        return revoke(known);
-    _store->read(user, [revoke](const QString& token, const QString&) { revoke(token); });
+        return revoke(known, file, forget);
+    _store->read(user, [this, file, forget](const QString& token, const QString&) { revoke(token, file, forget); });
+}
+
+void Session::revoke(const QString& token, const QString& file, std::function<void()> done)
+{
+    QString error;
+    const auto c = config(&error);
+    if (token.isEmpty() || !c)
+        return done();
+    // In the body, not the address, so that it shows up in no log of an address.
+    const QByteArray form = formEncode({{QStringLiteral("token"), token}});
+    send(QNetworkRequest(c->revokeEndpoint), &form, [file, done = std::move(done)](const Http& http) {
+        if (!http.ok()) {
+            const QString why = !http.networkError.isEmpty() ? http.networkError
+                : http.oauthError().isEmpty()                ? QStringLiteral("HTTP %1").arg(http.status)
+                                                             : http.oauthError();
+            Common::report(QStringLiteral("Revoking the Google sign-in failed: %1").arg(why), file, QStringLiteral("revoke()"));
+        }
+        done();
+    });
 }
 
 // Access tokens

@@ -125,6 +125,8 @@ private:
     void exchange(const Config& config, const Pending& pending, const QString& code,
                   std::shared_ptr<Reply<void>> reply, quint64 generation);
     void lookUpUser(const Config& config, Current current, std::shared_ptr<Reply<void>> reply, quint64 generation);
+    // Withdraws a grant at Google; a failure is only reported under `file`. `done` runs either way.
+    void revoke(const QString& token, const QString& file, std::function<void()> done);
     void refresh();
     void refreshWith(const QString& refreshToken, quint64 generation);
     void failWaiting(const Common::Exception& error);

@@ -9,9 +9,14 @@
 namespace Auth {
 
 // Where the refresh token of each user is kept. Calls are made on the main thread and answer
-// later on the main thread; an empty error means success.
+// later on the main thread; an empty error means success, any other is message(failure).
 class TokenStore {
 public:
+    // Why the store failed, as far as the user can do something about it.
+    enum class Failure { none, noService, locked, other };
+    // The cause in words a user can act on, never the backend's own text.
+    static QString message(Failure failure);
+
     // `token` is empty when nothing is stored for the user.
     using ReadDone = std::function<void(const QString& token, const QString& error)>;
     using Done = std::function<void(const QString& error)>;
@@ -36,6 +41,10 @@ public:
     void write(const QString& user, const QString& token, Done done) override;
     void remove(const QString& user, Done done) override;
 
+    // The cause behind one of qtkeychain's errors (a QKeychain::Error and its text, which is
+    // often a raw D-Bus message).
+    static Failure failureOf(int error, const QString& text);
+
     static inline const QString service = QStringLiteral("Quenlark");
 };
 
@@ -48,13 +57,13 @@ public:
 
     QString value(const QString& user) const;
     bool contains(const QString& user) const;
-    // Every call fails with this error while it is set.
-    void setFailure(const QString& error);
+    // Every call fails for this cause while it is set.
+    void setFailure(Failure failure);
 
 private:
     mutable QMutex _mutex;
     QHash<QString, QString> _tokens;
-    QString _failure;
+    Failure _failure = Failure::none;
 };
 
 } // namespace Auth

@@ -2,6 +2,7 @@
 
 #include <data/Records.h>
 
+#include <QFuture>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -17,9 +18,10 @@ struct ServiceConfig {
     explicit ServiceConfig(QString token);
 
     QString token;
-    // Called once at most per run, off the network thread, when YouTube answers 401: returns a
-    // fresh access token or throws. Without it a 401 ends the run.
-    std::function<QString()> refreshToken;
+    // Called once at most per run, on the network thread, when YouTube answers 401: a future of a
+    // fresh access token, which fails (or the call throws) when none can be had. Nothing waits
+    // for it, so it may be fulfilled by the main thread. Without it a 401 ends the run.
+    std::function<QFuture<QString>()> refreshToken;
     QUrl apiEndpoint;
     QUrl feedEndpoint;
 };

@@ -23,16 +23,17 @@ namespace {
 
 const QString source = QStringLiteral("Quenlark/Services");
 
-// A new access token when YouTube refused the one a service was given: called by the framework
-// off its network thread, where it may wait.
-std::function<QString()> tokenRefresher(std::weak_ptr<Authentication> authentication)
+// A new access token when YouTube refused the one a service was given. The renewal runs on the
+// main thread; the framework only watches the future, so no thread waits for it (a quit while
+// it is under way would wait for that thread).
+std::function<QFuture<QString>()> tokenRefresher(std::weak_ptr<Authentication> authentication)
 {
     return [authentication] {
         const auto auth = authentication.lock();
         if (!auth)
             throw Common::Exception(QStringLiteral("Nobody is signed in to YouTube. Please sign in again."), source,
                                     QStringLiteral("refreshToken()"));
-        return auth->auth.access.token(true).result().accessToken;
+        return auth->auth.access.token(true).then([](const Auth::Token& token) { return token.accessToken; });
     };
 }
 
@@ -136,7 +137,7 @@ void Services::startWithToken(std::shared_ptr<DownloadRun> run, const QString& f
 void Services::startSubscriptionService(std::shared_ptr<DownloadRun> run)
 {
     startWithToken(run, QStringLiteral("startSubscriptionService()"),
-                   [run](Services& services, const QString& token, std::function<QString()> refreshToken) {
+                   [run](Services& services, const QString& token, Refresher refreshToken) {
                        ::Services::SubscriptionConfig config(token, services._repository->channels.get(0, 0));
                        config.refreshToken = std::move(refreshToken);
                        return std::function<void()>([run, config = std::move(config)]() mutable {
@@ -151,7 +152,7 @@ void Services::startSubscriptionService(std::shared_ptr<DownloadRun> run)
 void Services::startVideoService(std::shared_ptr<DownloadRun> run)
 {
     startWithToken(run, QStringLiteral("startVideoService()"),
-                   [run](Services& services, const QString& token, std::function<QString()> refreshToken) {
+                   [run](Services& services, const QString& token, Refresher refreshToken) {
                        QStringList channelIds;
                        for (const Data::Channel& channel : services._repository->channels.get(0, 2))
                            channelIds.append(channel.id);

@@ -2,6 +2,7 @@
 
 #include <common/Container.h>
 
+#include <QFuture>
 #include <QMutex>
 #include <QString>
 #include <functional>
@@ -74,8 +75,8 @@ private:
     // configuration in the pool and returns what starts the step, which then runs on the main
     // thread while the run is still the current one. A failure is reported under `function`
     // and ends the run.
-    using Prepare = std::function<std::function<void()>(Services&, const QString& token,
-                                                        std::function<QString()> refreshToken)>;
+    using Refresher = std::function<QFuture<QString>()>;
+    using Prepare = std::function<std::function<void()>(Services&, const QString& token, Refresher refreshToken)>;
     void startWithToken(std::shared_ptr<DownloadRun> run, const QString& function, Prepare prepare);
     void subscriptionServiceFinished(std::shared_ptr<DownloadRun> run);
     void videoServiceFinished(std::shared_ptr<DownloadRun> run);

@@ -11,6 +11,8 @@
 #include <common/Report.h>
 #include <common/Store.h>
 
+#include <qt6keychain/keychain.h>
+
 #include <QNetworkAccessManager>
 #include <QtConcurrent>
 #include <QNetworkReply>
@@ -146,8 +148,14 @@ private Q_SLOTS:
     void endpointMustBeSafe();
     void refusedAnswer_data();
     void refusedAnswer();
+    void foreignRedirectIsIgnored_data();
+    void foreignRedirectIsIgnored();
     void refusedGrant_data();
     void refusedGrant();
+    void unkeptGrantIsRevoked_data();
+    void unkeptGrantIsRevoked();
+    void keychainFailures_data();
+    void keychainFailures();
     void token_data();
     void token();
     void forcedRefresh();
@@ -261,7 +269,6 @@ void tst_Auth::refusedAnswer_data()
     QTest::addColumn<QString>("scenario");
     QTest::addColumn<QString>("error");
     QTest::addColumn<int>("exchanges");
-    QTest::newRow("wrong state") << int(FakeGoogle::Consent::wrongState) << "" << "state mismatch" << 0;
     QTest::newRow("access denied") << int(FakeGoogle::Consent::deny) << "" << "access was denied" << 0;
     QTest::newRow("replayed redirect") << int(FakeGoogle::Consent::grant) << "replay" << "already used" << 1;
     QTest::newRow("second redirect to the listener") << int(FakeGoogle::Consent::grant) << "second" << "" << 1;
@@ -315,23 +322,62 @@ void tst_Auth::refusedAnswer()
     QCOMPARE(h.google.calls("token"), exchanges);
 }
 
+// Any local process can reach the listener: a request that does not carry this sign-in's state
+// is answered and ignored, and the real answer still completes the sign-in.
+void tst_Auth::foreignRedirectIsIgnored_data()
+{
+    QTest::addColumn<QString>("query"); // empty: the consent page itself answers with another state
+    QTest::newRow("wrong state with a code") << "state=forged&code=4%2F0Aforged";
+    QTest::newRow("wrong state with an error") << "state=forged&error=access_denied";
+    QTest::newRow("bare error") << "error=access_denied";
+    QTest::newRow("code without a state") << "code=4%2F0Aforged";
+    QTest::newRow("empty state") << "state=&error=access_denied";
+    QTest::newRow("consent page with another state") << "";
+}
+
+void tst_Auth::foreignRedirectIsIgnored()
+{
+    QFETCH(QString, query);
+    Harness h;
+    h.auth->login.start();
+    const QUrl consent = h.consentUrl();
+    for (int i = 0; i < 2; ++i) {
+        QString page;
+        if (query.isEmpty()) {
+            h.google.consent = FakeGoogle::Consent::wrongState;
+            page = h.browse(consent);
+        } else {
+            page = h.browse(QUrl(item(consent, "redirect_uri") + "/?" + query));
+        }
+        QVERIFY2(page.contains("does not belong to the sign-in in progress"), qPrintable(page));
+    }
+    QTest::qWait(50);
+    QVERIFY(h.finished.isEmpty());
+    QVERIFY(h.redirects.isEmpty());
+    QCOMPARE(h.google.calls("token"), 0);
+
+    h.google.consent = FakeGoogle::Consent::grant;
+    QVERIFY(h.browse(consent).contains("You can close this window"));
+    QVERIFY(h.waitFinished());
+    QCOMPARE(h.finished.size(), 1);
+    QCOMPARE(h.finished[0].value("id").toString(), h.google.grant.userId);
+}
+
 void tst_Auth::refusedGrant_data()
 {
     const QString youtube = Auth::Settings::youtubeScope;
     QTest::addColumn<QStringList>("scopes");
     QTest::addColumn<bool>("refreshToken");
     QTest::addColumn<QString>("userId");
-    QTest::addColumn<QString>("storeFailure");
     QTest::addColumn<QString>("error");
-    QTest::newRow("no youtube scope") << QStringList{"openid", "email"} << true << "UCok" << "" << "scope";
-    QTest::newRow("no refresh token") << QStringList{youtube} << false << "UCok" << "" << "refresh token";
-    QTest::newRow("no channel") << QStringList{youtube} << true << "" << "" << "YouTube channel";
-    QTest::newRow("id with ..") << QStringList{youtube} << true << "../outside" << "" << "folder name";
-    QTest::newRow("id with /") << QStringList{youtube} << true << "UC/evil" << "" << "folder name";
-    QTest::newRow("id with a space") << QStringList{youtube} << true << "UC evil" << "" << "folder name";
-    QTest::newRow("id \"default\"") << QStringList{youtube} << true << "default" << "" << "folder name";
-    QTest::newRow("id too long") << QStringList{youtube} << true << QString(200, 'a') << "" << "folder name";
-    QTest::newRow("secret store unavailable") << QStringList{youtube} << true << "UCok" << "no secret service" << "secret store";
+    QTest::newRow("no youtube scope") << QStringList{"openid", "email"} << true << "UCok" << "scope";
+    QTest::newRow("no refresh token") << QStringList{youtube} << false << "UCok" << "refresh token";
+    QTest::newRow("no channel") << QStringList{youtube} << true << "" << "YouTube channel";
+    QTest::newRow("id with ..") << QStringList{youtube} << true << "../outside" << "folder name";
+    QTest::newRow("id with /") << QStringList{youtube} << true << "UC/evil" << "folder name";
+    QTest::newRow("id with a space") << QStringList{youtube} << true << "UC evil" << "folder name";
+    QTest::newRow("id \"default\"") << QStringList{youtube} << true << "default" << "folder name";
+    QTest::newRow("id too long") << QStringList{youtube} << true << QString(200, 'a') << "folder name";
 }
 
 void tst_Auth::refusedGrant()
@@ -339,22 +385,102 @@ void tst_Auth::refusedGrant()
     QFETCH(QStringList, scopes);
     QFETCH(bool, refreshToken);
     QFETCH(QString, userId);
-    QFETCH(QString, storeFailure);
     QFETCH(QString, error);
     Harness h;
     h.google.grant.scopes = scopes;
     h.google.grant.refreshToken = refreshToken;
     h.google.grant.userId = userId;
-    h.store->setFailure(storeFailure);
 
     QCOMPARE(h.signIn(), QString());
     QCOMPARE(h.finished.size(), 1);
     QVERIFY(!h.finished[0].contains("id"));
     QVERIFY2(h.finished[0].value("error").toString().contains(error), qPrintable(h.finished[0].value("error").toString()));
-    h.store->setFailure({});
     QVERIFY(!h.store->contains(userId));
     // Nothing half signed in is left behind.
     QVERIFY(!Harness::await(h.auth->access.token()).error.isEmpty());
+}
+
+// A grant whose refresh token the secret store cannot keep is withdrawn at Google, and the
+// message says what the user can do about the store.
+void tst_Auth::unkeptGrantIsRevoked_data()
+{
+    using Failure = Auth::TokenStore::Failure;
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<bool>("revokeFails");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("no secret service") << int(Failure::noService) << false << "no secret service is running";
+    QTest::newRow("locked keyring") << int(Failure::locked) << false << "the keyring is locked or has no default collection";
+    QTest::newRow("other failure") << int(Failure::other) << false << "the secret store refused it";
+    QTest::newRow("revoke fails too") << int(Failure::noService) << true << "no secret service is running";
+}
+
+void tst_Auth::unkeptGrantIsRevoked()
+{
+    QFETCH(int, failure);
+    QFETCH(bool, revokeFails);
+    QFETCH(QString, cause);
+    Harness h;
+    h.store->setFailure(Auth::TokenStore::Failure(failure));
+    if (revokeFails)
+        h.google.failures.insert("revoke", 503);
+
+    QCOMPARE(h.signIn(), QString());
+    QCOMPARE(h.finished.size(), 1);
+    QVERIFY(!h.finished[0].contains("id"));
+    const QString error = h.finished[0].value("error").toString();
+    QVERIFY2(error.startsWith("Could not keep the sign-in in the system's secret store: " + cause), qPrintable(error));
+    QVERIFY2(!error.contains("org.freedesktop") && !error.contains("D-Bus"), qPrintable(error));
+
+    // Revoked before the failure was posted.
+    QCOMPARE(h.google.calls("revoke"), 1);
+    QCOMPARE(h.google.isRevoked(h.google.refreshTokens().value(0)), !revokeFails);
+    QCOMPARE(readFile(Common::reportLogPath()).contains("Revoking the Google sign-in failed: HTTP 503"), revokeFails);
+
+    // Nothing half signed in is left behind.
+    h.store->setFailure(Auth::TokenStore::Failure::none);
+    QVERIFY(!h.store->contains(h.google.grant.userId));
+    QVERIFY(!Harness::await(h.auth->access.token()).error.isEmpty());
+    QCOMPARE(h.google.calls("refresh"), 0);
+}
+
+// What the system's secret store answers, as its backends word it, and the cause it stands for.
+void tst_Auth::keychainFailures_data()
+{
+    using Failure = Auth::TokenStore::Failure;
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("failure");
+    QTest::newRow("no Secret Service on the bus")
+        << int(QKeychain::OtherError) << "The name org.freedesktop.secrets was not provided by any .service files"
+        << int(Failure::noService);
+    QTest::newRow("no session bus") << int(QKeychain::OtherError) << "Cannot autolaunch D-Bus without X11 $DISPLAY"
+                                    << int(Failure::noService);
+    QTest::newRow("no KWallet daemon")
+        << int(QKeychain::OtherError)
+        << "Could not open wallet: org.freedesktop.DBus.Error.ServiceUnknown; The name org.kde.kwalletd5 was not provided by any .service files"
+        << int(Failure::noService);
+    QTest::newRow("KWallet without a bus") << int(QKeychain::OtherError)
+                                           << "Could not open wallet: org.freedesktop.DBus.Error.NoServer; D-Bus is not running"
+                                           << int(Failure::noService);
+    QTest::newRow("no backend") << int(QKeychain::NoBackendAvailable) << "No keyring daemon" << int(Failure::noService);
+    QTest::newRow("locked collection") << int(QKeychain::AccessDenied) << "Cannot create an item in a locked collection"
+                                       << int(Failure::locked);
+    QTest::newRow("unlock refused") << int(QKeychain::AccessDeniedByUser) << "Access to keychain denied" << int(Failure::locked);
+    QTest::newRow("no default collection") << int(QKeychain::EntryNotFound) << "No such secret collection at path: /"
+                                           << int(Failure::locked);
+    QTest::newRow("locked, as a remote error")
+        << int(QKeychain::OtherError)
+        << "Remote error from secret service: org.freedesktop.Secret.Error.IsLocked: Cannot create an item in a locked collection"
+        << int(Failure::locked);
+    QTest::newRow("anything else") << int(QKeychain::OtherError) << "Unknown error" << int(Failure::other);
+}
+
+void tst_Auth::keychainFailures()
+{
+    QFETCH(int, code);
+    QFETCH(QString, text);
+    QFETCH(int, failure);
+    QCOMPARE(int(Auth::KeychainTokenStore::failureOf(code, text)), failure);
 }
 
 void tst_Auth::token_data()

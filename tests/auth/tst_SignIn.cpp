@@ -413,7 +413,6 @@ void tst_SignIn::refusedSignIn_data()
 {
     QTest::addColumn<QString>("scenario");
     QTest::addColumn<QString>("error");
-    QTest::newRow("wrong state") << "wrong state" << "state mismatch";
     QTest::newRow("access denied") << "access denied" << "access was denied";
     QTest::newRow("replayed redirect") << "replay" << "already used";
     QTest::newRow("no client id") << "no client id" << "no Google client id is configured";
@@ -424,9 +423,7 @@ void tst_SignIn::refusedSignIn()
     QFETCH(QString, scenario);
     QFETCH(QString, error);
     App app;
-    if (scenario == "wrong state")
-        app.google.consent = FakeGoogle::Consent::wrongState;
-    else if (scenario == "access denied")
+    if (scenario == "access denied")
         app.google.consent = FakeGoogle::Consent::deny;
     else if (scenario == "no client id")
         Common::Store::removeValue(Auth::Settings::clientId);

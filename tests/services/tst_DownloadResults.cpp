@@ -7,6 +7,7 @@
 #include "core/ChannelActivity.h"
 #include "core/DataConnection.h"
 #include "core/DownloadRun.h"
+#include "core/LifeCycle.h"
 #include "core/NotificationManager.h"
 #include "core/Services.h"
 #include "core/Settings.h"
@@ -38,7 +39,9 @@
 #include <services/VideoService.h>
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
+#include <QThreadPool>
 
 using namespace quenlark;
 using Helper = ::Services::ServiceHelper;
@@ -470,6 +473,28 @@ private Q_SLOTS:
         QCOMPARE(s.google.calls(QStringLiteral("refresh")), 2);
         QCOMPARE(s.storedChannels(), 50);
         QCOMPARE(s.storedVideos(), total);
+    }
+
+    // Quitting while a refused token is being renewed: no pool thread waits for the renewal
+    // (which needs the main loop), so termination does not sit out its clean-up wait.
+    void quitDuringRenewalWaitsForNothing()
+    {
+        SignedIn s;
+        s.populate();
+        s.youtube.authorize = [&s](const LoopbackServer::Request& request) {
+            return s.google.accessTokens().size() > 1 && s.google.isAuthorized(request);
+        };
+        s.google.hangFrom.insert(QStringLiteral("refresh"), 2);
+        s.services().start(true);
+        QVERIFY(QTest::qWaitFor([&] { return s.google.calls(QStringLiteral("refresh")) == 2; }, waitMs));
+        QVERIFY(QTest::qWaitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 2000));
+
+        QElapsedTimer clock;
+        clock.start();
+        Common::Container::resolve<LifeCycle>().stop();
+        QVERIFY2(clock.elapsed() < LifeCycle::cleanupTimeout / 2, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(s.waitEnd());
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(2000));
     }
 
     // Starts of both kinds while an automatic run goes on do nothing, so no new video is counted

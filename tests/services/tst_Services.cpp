@@ -15,6 +15,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
+#include <QPromise>
+#include <QTimer>
 #include <atomic>
 
 using namespace Services;
@@ -534,11 +536,13 @@ private slots:
 
     void expiredTokenIsRenewedOnce_data()
     {
-        QTest::addColumn<QString>("renewal"); // "valid", "refused", "throws", "none"
+        QTest::addColumn<QString>("renewal"); // "valid", "later", "refused", "fails", "throws", "none"
         QTest::addColumn<bool>("succeeds");
         QTest::newRow("renewed") << "valid" << true;
+        QTest::newRow("renewed later by the main thread") << "later" << true;
         QTest::newRow("renewed token refused too") << "refused" << false;
-        QTest::newRow("renewal fails") << "throws" << false;
+        QTest::newRow("renewal fails") << "fails" << false;
+        QTest::newRow("renewal call throws") << "throws" << false;
         QTest::newRow("no renewal") << "none" << false;
     }
 
@@ -558,11 +562,27 @@ private slots:
         std::atomic<int> renewals = 0;
         VideoConfig config("expired-token", {}, h.account.active(), false, 90);
         if (renewal != QLatin1String("none"))
-            config.refreshToken = [&renewals, renewal]() -> QString {
+            config.refreshToken = [&renewals, renewal]() -> QFuture<QString> {
                 ++renewals;
+                const Common::Exception signIn("The user must sign in again.", "Auth/Access", "token()");
                 if (renewal == QLatin1String("throws"))
-                    throw Common::Exception("The user must sign in again.", "Auth/Access", "token()");
-                return renewal == QLatin1String("valid") ? QStringLiteral("renewed-token") : QStringLiteral("other-token");
+                    throw signIn;
+                if (renewal == QLatin1String("fails"))
+                    return QtFuture::makeExceptionalFuture<QString>(signIn);
+                if (renewal == QLatin1String("later")) {
+                    // As the sign-in does it: answered on the main thread, after this call returned.
+                    auto promise = std::make_shared<QPromise<QString>>();
+                    promise->start();
+                    QMetaObject::invokeMethod(QCoreApplication::instance(), [promise] {
+                        QTimer::singleShot(50, [promise] {
+                            promise->addResult(QStringLiteral("renewed-token"));
+                            promise->finish();
+                        });
+                    });
+                    return promise->future();
+                }
+                return QtFuture::makeReadyFuture(renewal == QLatin1String("valid") ? QStringLiteral("renewed-token")
+                                                                                   : QStringLiteral("other-token"));
             };
         auto service = std::make_shared<VideoService>(h.recorder, config, std::make_shared<VideoResult>());
         QVERIFY(Harness::finished(*service));
@@ -573,7 +593,7 @@ private slots:
             QCOMPARE(r.videos.size(), 80);
         } else {
             QVERIFY(messages(r.errors).contains("sign-in"));
-            if (renewal == QLatin1String("throws"))
+            if (renewal == QLatin1String("throws") || renewal == QLatin1String("fails"))
                 QVERIFY(messages(r.errors).contains("The user must sign in again."));
             QVERIFY(r.videos.isEmpty());
             QCOMPARE(h.fake.calls("videos"), 0);

@@ -112,6 +112,11 @@ void FakeGoogle::configureAuth(UserIdLookup lookup) const
 bool FakeGoogle::count(const QString& endpoint, Response* failure)
 {
     _calls[endpoint] += 1;
+    if (hangFrom.contains(endpoint) && _calls[endpoint] >= hangFrom.value(endpoint)) {
+        *failure = Response{};
+        failure->hang = true;
+        return false;
+    }
     if (!failures.contains(endpoint))
         return true;
     *failure = Response::error(failures.value(endpoint), "failing on purpose");

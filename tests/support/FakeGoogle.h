@@ -47,6 +47,8 @@ public:
     QString clientSecret = QStringLiteral("fake-client-secret");
     // Endpoint name -> HTTP status it answers instead of its real answer.
     QHash<QString, int> failures;
+    // Endpoint name -> the call (counted from 1) from which on it never answers.
+    QHash<QString, int> hangFrom;
 
     // Calls per endpoint: "consent", "token" (code exchanges), "refresh", "revoke", "channels",
     // "userinfo".

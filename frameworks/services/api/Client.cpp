@@ -7,7 +7,6 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QTimer>
-#include <QtConcurrent>
 #include <exception>
 
 namespace Services::api {
@@ -43,6 +42,22 @@ struct Renewed {
     QString error;
 };
 
+// Of a renewal that has finished.
+Renewed outcome(QFuture<QString> renewal)
+{
+    try {
+        renewal.waitForFinished(); // returns at once; throws what the renewal failed with
+        const QString token = renewal.resultCount() > 0 ? renewal.result() : QString();
+        if (token.isEmpty())
+            return {false, {}, QStringLiteral("no token came back")};
+        return {true, token, {}};
+    } catch (const std::exception& e) {
+        return {false, {}, QString::fromUtf8(e.what())};
+    } catch (...) {
+        return {false, {}, QStringLiteral("unknown failure")};
+    }
+}
+
 bool retryable(const Reply& reply)
 {
     if (reply.status == 0 || reply.status == 429 || (reply.status >= 500 && reply.status <= 599))
@@ -71,7 +86,7 @@ QString Reply::describe() const
     return text;
 }
 
-Client::Client(QNetworkAccessManager& manager, QString token, std::function<QString()> refreshToken, int limit)
+Client::Client(QNetworkAccessManager& manager, QString token, std::function<QFuture<QString>()> refreshToken, int limit)
     : _managers(pool(manager)), _token(std::move(token)), _refreshToken(std::move(refreshToken)), _limit(qMax(1, limit))
 {
 }
@@ -218,25 +233,21 @@ void Client::startRefresh()
 {
     _refreshTried = true;
     _refreshing = true;
-    // The caller's refresh may wait for the main thread; it must not hold up this one.
-    auto* watcher = new QFutureWatcher<Renewed>(this);
-    connect(watcher, &QFutureWatcher<Renewed>::finished, this, [this, watcher] {
+    QFuture<QString> future;
+    try {
+        future = _refreshToken();
+    } catch (...) {
+        future = QtFuture::makeExceptionalFuture<QString>(std::current_exception());
+    }
+    // Watched, never waited for: the renewal may need the main thread, which may be waiting for
+    // the thread pool or this thread.
+    auto* watcher = new QFutureWatcher<QString>(this);
+    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher] {
         watcher->deleteLater();
-        const Renewed renewed = watcher->result();
+        const Renewed renewed = outcome(watcher->future());
         refreshed(renewed.ok, renewed.token, renewed.error);
     });
-    watcher->setFuture(QtConcurrent::run([refresh = _refreshToken]() -> Renewed {
-        try {
-            const QString token = refresh();
-            if (token.isEmpty())
-                return {false, {}, QStringLiteral("no token came back")};
-            return {true, token, {}};
-        } catch (const std::exception& e) {
-            return {false, {}, QString::fromUtf8(e.what())};
-        } catch (...) {
-            return {false, {}, QStringLiteral("unknown failure")};
-        }
-    }));
+    watcher->setFuture(future);
 }
 
 void Client::refreshed(bool ok, const QString& token, const QString& error)

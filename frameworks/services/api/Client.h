@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -41,7 +42,7 @@ public:
 
     static constexpr int defaultLimit = 16;
 
-    Client(QNetworkAccessManager& manager, QString token, std::function<QString()> refreshToken,
+    Client(QNetworkAccessManager& manager, QString token, std::function<QFuture<QString>()> refreshToken,
            int limit = defaultLimit);
     ~Client() override;
 
@@ -74,7 +75,7 @@ private:
     QList<Pending> _waitingForToken;
     int _delayed = 0;
     QString _token;
-    std::function<QString()> _refreshToken;
+    std::function<QFuture<QString>()> _refreshToken;
     int _generation = 0;
     bool _refreshTried = false;
     bool _refreshing = false;
