@@ -110,7 +110,7 @@ private:
         query.addQueryItem(QStringLiteral("channel_id"), channel);
         url.setQuery(query);
         // The feed is free and the playlist stands in for it: no retries, a short wait.
-        api::Client::Call call{url, false, 0, 15000};
+        api::Client::Call call{url, false, 0, 15000, 30000};
         client().get(call, [this, channel](const api::Reply& reply) {
             if (!isRunning())
                 return;

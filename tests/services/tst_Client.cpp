@@ -5,6 +5,7 @@
 
 #include <services/api/Client.h>
 
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <optional>
 
@@ -73,6 +74,44 @@ private slots:
         if (!followed) {
             QCOMPARE(api.count("/youtube/v3/videos"), 1); // refused, not tried again
             QVERIFY2(reply.describe().contains("redirect"), qPrintable(reply.describe()));
+        }
+    }
+
+    void everyCallHasADeadline_data()
+    {
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("slow answer within the deadline") << 10 << true;
+        QTest::newRow("trickle past the deadline") << 200 << false;
+    }
+
+    void everyCallHasADeadline()
+    {
+        QFETCH(int, bytes);
+        QFETCH(bool, ok);
+        TempProfile profile;
+        LoopbackServer api;
+        // A byte every 50 ms: the transfer never stalls long enough for the transfer timeout.
+        auto slow = LoopbackServer::Response::json(QByteArray(bytes, ' '));
+        slow.trickle = 50;
+        api.route("/youtube/v3/videos", slow);
+
+        Client::Call call{api.url("/youtube/v3/videos")};
+        call.timeoutMs = 1000;
+        call.deadlineMs = 2000;
+        QElapsedTimer clock;
+        clock.start();
+        const Reply reply = fetch(call);
+        QVERIFY(reply.status != -1);
+        QCOMPARE(reply.ok(), ok);
+        if (ok) {
+            QCOMPARE(reply.body.size(), bytes);
+        } else {
+            QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+            QCOMPARE(reply.status, 0);
+            QVERIFY(!reply.errorText.isEmpty());
+            // The deadline bounds the call, retries included.
+            QCOMPARE(api.count("/youtube/v3/videos"), 1);
         }
     }
 };

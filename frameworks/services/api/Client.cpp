@@ -1,6 +1,8 @@
 #include "services/api/Client.h"
 #include "services/api/Parse.h"
 
+#include <common/NetworkThread.h>
+
 #include <QFutureWatcher>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -150,6 +152,7 @@ void Client::send(Pending pending)
     }
     pending.generation = _generation;
     QNetworkReply* reply = manager->get(request);
+    Common::setDeadline(*reply, pending.call.deadlineMs);
     if (pending.call.authorized)
         connect(reply, &QNetworkReply::redirected, this, [reply, origin = pending.call.url](const QUrl& target) {
             if (sameOrigin(origin, target)) {
@@ -194,7 +197,9 @@ void Client::finished(QNetworkReply* reply)
         answer = Reply{status, {}, why};
         pending.attempt = pending.call.retries;
     };
-    if (reply->property("quenlarkTooLarge").toBool() || answer.body.size() > maxBody)
+    if (Common::missedDeadline(*reply))
+        giveUp(0, QStringLiteral("no complete answer within %1 s").arg(qMax(1, pending.call.deadlineMs / 1000)));
+    else if (reply->property("quenlarkTooLarge").toBool() || answer.body.size() > maxBody)
         giveUp(0, QStringLiteral("the answer is too large"));
     else if (reply->property("quenlarkRedirectRefused").toBool())
         giveUp(answer.status, QStringLiteral("redirected to another address"));
