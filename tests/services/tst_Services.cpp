@@ -671,6 +671,54 @@ private slots:
         QCOMPARE(h.fake.calls("playlistItems"), playlistCalls);
     }
 
+    void videosAreStoredUnderTheirOwnChannel_data()
+    {
+        QTest::addColumn<bool>("feedMixup");  // the first channel's feed is another channel's
+        QTest::addColumn<int>("ownerOfFirst"); // -1: its uploader; else the channel `videos` names
+        QTest::newRow("feed of a channel outside the run") << true << -1;
+        QTest::newRow("video of another channel of the run") << false << 1;
+        QTest::newRow("video of a channel outside the run") << false << 2;
+    }
+
+    void videosAreStoredUnderTheirOwnChannel()
+    {
+        QFETCH(bool, feedMixup);
+        QFETCH(int, ownerOfFirst);
+        TempProfile profile;
+        Harness h;
+        for (int i = 0; i < 3; ++i)
+            h.fake.addChannel(3);
+        // The third is not subscribed: the run reads only the first two.
+        for (int i = 0; i < 2; ++i)
+            h.account.channels.append(Data::Channel{h.fake.channels[i].id, Common::Identifier::empty, "c", {}, {}, false});
+        if (feedMixup)
+            h.fake.channels[0].feedOf = h.fake.channels[2].id;
+        if (ownerOfFirst >= 0)
+            h.fake.channels[0].uploads[0].owner = h.fake.channels[ownerOfFirst].id;
+
+        QHash<QString, QString> expected; // video id -> channel id
+        QHash<QString, int> counts;
+        for (const auto& c : h.fake.channels)
+            for (const auto& video : c.uploads) {
+                const QString owner = video.owner.isEmpty() ? c.id : video.owner;
+                if (h.account.active().contains(owner)) {
+                    expected.insert(video.id, owner);
+                    counts[owner] += 1;
+                }
+            }
+
+        auto v = h.videoService();
+        QVERIFY(Harness::finished(*v));
+        QVERIFY2(v->result->errors.isEmpty(), qPrintable(messages(v->result->errors)));
+        QHash<QString, QString> stored;
+        for (const auto& video : v->result->videos)
+            stored.insert(video.id, video.channelId);
+        QCOMPARE(stored, expected);
+        QCOMPARE(v->result->idCount, counts);
+        // A feed of the wrong channel counts as no feed: the uploads come from the playlist.
+        QCOMPARE(h.fake.calls("playlistItems"), feedMixup ? 1 : 0);
+    }
+
     void tokenGoesOnlyToSecureAddresses_data()
     {
         QTest::addColumn<QString>("key");

@@ -28,6 +28,7 @@ public:
         QDateTime published;
         QString live = QStringLiteral("none");      // "live", "upcoming"
         bool listed = true;                          // false: private or deleted, absent from `videos`
+        QString owner;                               // the channel `videos` names; empty: the uploader
     };
 
     struct Channel {
@@ -39,6 +40,7 @@ public:
         bool isSubscribed = true;
         bool feedFails = false;   // the feed answers 500
         bool hasPlaylist = true;  // false: playlistItems answers 404 playlistNotFound
+        QString feedOf;           // its feed answers with this channel's feed (a mix-up at YouTube)
         QList<Video> uploads;     // newest first
     };
 
