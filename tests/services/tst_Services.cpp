@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QMutex>
 #include <atomic>
+#include <limits>
 
 using namespace Services;
 
@@ -717,6 +718,37 @@ private slots:
         QCOMPARE(v->result->idCount, counts);
         // A feed of the wrong channel counts as no feed: the uploads come from the playlist.
         QCOMPARE(h.fake.calls("playlistItems"), feedMixup ? 1 : 0);
+    }
+
+    void progressIgnoresAnImpossibleTotal_data()
+    {
+        QTest::addColumn<double>("total"); // -1: the true count
+        QTest::addColumn<QList<int>>("progress");
+        QTest::newRow("true count") << -1.0 << QList<int>{0, 33, 66, 99, 100};
+        QTest::newRow("near the int limit") << double(std::numeric_limits<int>::max() - 10) << QList<int>{0, 100};
+        QTest::newRow("the int limit") << double(std::numeric_limits<int>::max()) << QList<int>{0, 100};
+        QTest::newRow("beyond an int") << 5e12 << QList<int>{0, 100};
+    }
+
+    void progressIgnoresAnImpossibleTotal()
+    {
+        QFETCH(double, total);
+        QFETCH(QList<int>, progress);
+        TempProfile profile;
+        Harness h;
+        for (int i = 0; i < 120; ++i)
+            h.fake.addChannel();
+        if (total >= 0)
+            h.fake.reportedTotal = total;
+        auto s = h.subscriptionService();
+        QVERIFY(Harness::finished(*s));
+        QVERIFY2(s->result->errors.isEmpty(), qPrintable(messages(s->result->errors)));
+        QCOMPARE(s->result->channels.size(), 120);
+        QList<int> reported;
+        for (const auto& e : h.recorder->events(ServiceType::subscription))
+            if (e.name == QLatin1String("progress"))
+                reported.append(e.value);
+        QCOMPARE(reported, progress);
     }
 
     void tokenGoesOnlyToSecureAddresses_data()

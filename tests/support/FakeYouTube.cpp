@@ -243,7 +243,7 @@ LoopbackServer::Response FakeYouTube::subscriptions(const Request& request)
     }
     QJsonObject page{{QStringLiteral("kind"), QStringLiteral("youtube#subscriptionListResponse")},
                      {QStringLiteral("items"), items},
-                     {QStringLiteral("pageInfo"), QJsonObject{{QStringLiteral("totalResults"), int(subscribed.size())},
+                     {QStringLiteral("pageInfo"), QJsonObject{{QStringLiteral("totalResults"), reportedTotal.value_or(double(subscribed.size()))},
                                                               {QStringLiteral("resultsPerPage"), length}}}};
     if (start + length < subscribed.size())
         page.insert(QStringLiteral("nextPageToken"), QStringLiteral("p%1").arg(start + length));
