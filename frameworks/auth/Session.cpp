@@ -3,6 +3,7 @@
 #include "auth/Settings.h"
 
 #include <common/FileSystem.h>
+#include <common/NetworkThread.h>
 #include <common/NotificationCenter.h>
 #include <common/Report.h>
 #include <common/Store.h>
@@ -530,6 +531,9 @@ void Session::send(const QNetworkRequest& base, const QByteArray* form, std::fun
     } else {
         reply = network().get(request);
     }
+    bool set = false;
+    const int deadline = Common::Store::value(Settings::requestDeadline).toInt(&set);
+    Common::setDeadline(*reply, set && deadline > 0 ? deadline : Settings::defaultRequestDeadlineMs);
     connect(reply, &QNetworkReply::readyRead, reply, [reply] {
         if (reply->bytesAvailable() > maxAnswer)
             reply->abort();
@@ -538,7 +542,9 @@ void Session::send(const QNetworkRequest& base, const QByteArray* form, std::fun
         reply->deleteLater();
         Http http;
         http.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (http.status == 0)
+        if (Common::missedDeadline(*reply))
+            http.networkError = QStringLiteral("no complete answer in time");
+        else if (http.status == 0)
             http.networkError = reply->errorString();
         else
             http.json = QJsonDocument::fromJson(reply->read(maxAnswer)).object();

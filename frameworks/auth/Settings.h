@@ -23,6 +23,10 @@ inline const QString defaultRevokeEndpoint = QStringLiteral("https://oauth2.goog
 inline const QString defaultUserIdEndpoint =
     QStringLiteral("https://www.googleapis.com/youtube/v3/channels?part=id&mine=true");
 
+// The longest wait for a whole answer from Google, in milliseconds.
+inline const QString requestDeadline = QStringLiteral("googleRequestDeadline");
+inline constexpr int defaultRequestDeadlineMs = 60000;
+
 inline const QString youtubeScope = QStringLiteral("https://www.googleapis.com/auth/youtube.readonly");
 
 // For registering with the application's other defaults; unregistered keys read the same.
@@ -35,6 +39,7 @@ inline QVariantMap defaults()
         {tokenEndpoint, defaultTokenEndpoint},
         {revokeEndpoint, defaultRevokeEndpoint},
         {userIdEndpoint, defaultUserIdEndpoint},
+        {requestDeadline, defaultRequestDeadlineMs},
     };
 }
 

@@ -4,7 +4,9 @@
 #include <QHostAddress>
 #include <QMutex>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QThread>
+#include <QTimer>
 
 namespace Common {
 
@@ -50,6 +52,27 @@ bool NetworkThread::run(std::function<void(QNetworkAccessManager&)> work)
     QNetworkAccessManager* m = manager;
     QMetaObject::invokeMethod(m, [m, work = std::move(work)] { work(*m); }, Qt::QueuedConnection);
     return true;
+}
+
+namespace {
+const char* const deadlineProperty = "commonMissedDeadline";
+}
+
+void setDeadline(QNetworkReply& reply, int ms)
+{
+    // The reply is the timer's context: the timer goes with it.
+    QNetworkReply* target = &reply;
+    QTimer::singleShot(qMax(1, ms), target, [target] {
+        if (target->isFinished())
+            return;
+        target->setProperty(deadlineProperty, true);
+        target->abort();
+    });
+}
+
+bool missedDeadline(const QNetworkReply& reply)
+{
+    return reply.property(deadlineProperty).toBool();
 }
 
 bool isLoopbackHttp(const QUrl& url)

@@ -4,6 +4,7 @@
 #include <functional>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 namespace Common {
 
@@ -14,6 +15,12 @@ struct NetworkThread {
     // application object or the application is shutting down.
     static bool run(std::function<void(QNetworkAccessManager&)> work);
 };
+
+// Aborts `reply` unless it has finished `ms` from now. A transfer timeout starts again with every
+// byte, so without this a server that trickles its answer holds the request for ever.
+void setDeadline(QNetworkReply& reply, int ms);
+// Whether `reply` was aborted by its deadline.
+bool missedDeadline(const QNetworkReply& reply);
 
 // True for http addresses whose host is 127.0.0.1, ::1 or localhost.
 bool isLoopbackHttp(const QUrl& url);

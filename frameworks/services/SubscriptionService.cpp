@@ -107,8 +107,9 @@ private:
         }
         _pages += 1;
         if (page->totalResults > 0) {
-            const int pages = (page->totalResults + 49) / 50;
-            progress(qMin(99, _pages * 100 / qMax(1, pages)));
+            // The total is Google's word and may be anything up to INT_MAX: wide arithmetic.
+            const qint64 pages = (qint64(page->totalResults) + 49) / 50;
+            progress(int(qMin<qint64>(99, qint64(_pages) * 100 / pages)));
         }
         if (page->nextPageToken.isEmpty()) {
             _complete = true;

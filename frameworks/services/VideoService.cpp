@@ -50,10 +50,9 @@ protected:
         } catch (const Common::Exception& e) {
             addError(error(e.message(), rememberVideos));
         }
-        QSet<QString> seen;
         for (const QString& id : _c.channelIds)
-            if (!seen.contains(id)) {
-                seen.insert(id);
+            if (!_channelSet.contains(id)) {
+                _channelSet.insert(id);
                 _channels.append(id);
             }
         if (_channels.isEmpty())
@@ -110,12 +109,13 @@ private:
         query.addQueryItem(QStringLiteral("channel_id"), channel);
         url.setQuery(query);
         // The feed is free and the playlist stands in for it: no retries, a short wait.
-        api::Client::Call call{url, false, 0, 15000};
+        api::Client::Call call{url, false, 0, 15000, 30000};
         client().get(call, [this, channel](const api::Reply& reply) {
             if (!isRunning())
                 return;
             const auto feed = reply.ok() ? api::Feed::parse(reply.body) : std::nullopt;
-            if (!feed)
+            // Another channel's feed tells nothing about this one's uploads.
+            if (!feed || feed->channelId != channel)
                 return requestPlaylist(channel, {}, 0);
             bool anySeen = false;
             for (const auto& entry : feed->entries)
@@ -123,7 +123,7 @@ private:
             if (feed->entries.size() >= api::Feed::capacity && !anySeen)
                 return requestPlaylist(channel, {}, 0);
             for (const auto& entry : feed->entries)
-                consider(entry.videoId, channel);
+                consider(entry.videoId);
             channelDone(channel, true);
         });
     }
@@ -163,7 +163,7 @@ private:
             bool reachedKnown = false;
             for (const QString& id : items->videoIds) {
                 reachedKnown = isSeen(id);
-                consider(id, channel);
+                consider(id);
                 if (reachedKnown)
                     break;
             }
@@ -176,7 +176,7 @@ private:
 
     // An id from a feed or playlist: queued for `videos` unless it is stored, left out by the
     // filter as it stands, or waiting for its next look-up.
-    void consider(const QString& id, const QString& channel)
+    void consider(const QString& id)
     {
         if (_c.videoIds.contains(id) || _candidates.contains(id))
             return;
@@ -190,7 +190,7 @@ private:
             _changes.pending.insert(id, State::Entry{pending->value, _now});
             return;
         }
-        _candidates.insert(id, channel);
+        _candidates.insert(id);
         _batch.append(id);
         if (_batch.size() >= batchSize)
             requestVideos();
@@ -232,8 +232,9 @@ private:
     {
         QSet<QString> answered;
         for (const api::VideoItem& item : items) {
-            const QString channel = _candidates.value(item.id);
-            if (channel.isEmpty() || answered.contains(item.id))
+            // A video belongs to the channel YouTube names, whichever feed or playlist showed it.
+            const QString& channel = item.channelId;
+            if (!_candidates.contains(item.id) || !_channelSet.contains(channel) || answered.contains(item.id))
                 continue;
             answered.insert(item.id);
             _changes.resolved.insert(item.id);
@@ -256,7 +257,8 @@ private:
             _videos[channel].append(video);
             _metadata[channel].append(Data::VideoMetadata{item.id, item.description, item.tags});
         }
-        // Deleted or private videos are simply missing from the answer.
+        // Deleted or private videos are simply missing from the answer; a video of a channel
+        // outside this run waits for a later look-up in the same way.
         for (const QString& id : ids)
             if (!answered.contains(id)) {
                 _changes.resolved.insert(id);
@@ -308,11 +310,12 @@ private:
     const VideoConfig _c;
     const std::shared_ptr<VideoResult> _result;
     QStringList _channels;
+    QSet<QString> _channelSet;
     State _state;
     State::Changes _changes;
     qint64 _now = 0;
     int _threshold = -1;
-    QHash<QString, QString> _candidates; // video id -> channel id
+    QSet<QString> _candidates; // video ids queued for or sent to `videos`
     QStringList _batch;
     int _batchesSent = 0;
     int _batchesDone = 0;

@@ -13,6 +13,7 @@
 
 #include <qt6keychain/keychain.h>
 
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QtConcurrent>
 #include <QNetworkReply>
@@ -164,6 +165,7 @@ private Q_SLOTS:
     void fromWorkerThreads();
     void tokenRefreshFails_data();
     void tokenRefreshFails();
+    void tokenRequestHasADeadline();
     void signOut_data();
     void signOut();
     void secretsStayOut();
@@ -624,6 +626,24 @@ void tst_Auth::tokenRefreshFails()
     h.google.failures.clear();
     const auto again = Harness::await(h.auth->access.token());
     QCOMPARE(again.error.isEmpty(), kept);
+}
+
+void tst_Auth::tokenRequestHasADeadline()
+{
+    Harness h;
+    h.google.grant.expiresIn = 30;
+    QCOMPARE(h.signIn(), h.google.grant.userId);
+    Common::Store::setValue(Auth::Settings::requestDeadline, 1500);
+    // The refresh answer comes a byte at a time, never slowly enough for the transfer timeout.
+    auto trickle = LoopbackServer::Response::json(QByteArray(400, ' '));
+    trickle.trickle = 50;
+    h.google.server().route(QUrl(Common::Store::value(Auth::Settings::tokenEndpoint).toString()).path(), trickle);
+
+    QElapsedTimer clock;
+    clock.start();
+    const auto result = Harness::await(h.auth->access.token());
+    QVERIFY2(result.error.contains("Could not renew the access to YouTube: no complete answer"), qPrintable(result.error));
+    QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
 }
 
 void tst_Auth::signOut_data()

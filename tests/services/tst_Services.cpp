@@ -18,6 +18,7 @@
 #include <QPromise>
 #include <QTimer>
 #include <atomic>
+#include <limits>
 
 using namespace Services;
 
@@ -689,6 +690,85 @@ private slots:
             found.append(video.id);
         QCOMPARE(found, fresh.mid(0, delivered)); // newest first
         QCOMPARE(h.fake.calls("playlistItems"), playlistCalls);
+    }
+
+    void videosAreStoredUnderTheirOwnChannel_data()
+    {
+        QTest::addColumn<bool>("feedMixup");  // the first channel's feed is another channel's
+        QTest::addColumn<int>("ownerOfFirst"); // -1: its uploader; else the channel `videos` names
+        QTest::newRow("feed of a channel outside the run") << true << -1;
+        QTest::newRow("video of another channel of the run") << false << 1;
+        QTest::newRow("video of a channel outside the run") << false << 2;
+    }
+
+    void videosAreStoredUnderTheirOwnChannel()
+    {
+        QFETCH(bool, feedMixup);
+        QFETCH(int, ownerOfFirst);
+        TempProfile profile;
+        Harness h;
+        for (int i = 0; i < 3; ++i)
+            h.fake.addChannel(3);
+        // The third is not subscribed: the run reads only the first two.
+        for (int i = 0; i < 2; ++i)
+            h.account.channels.append(Data::Channel{h.fake.channels[i].id, Common::Identifier::empty, "c", {}, {}, false});
+        if (feedMixup)
+            h.fake.channels[0].feedOf = h.fake.channels[2].id;
+        if (ownerOfFirst >= 0)
+            h.fake.channels[0].uploads[0].owner = h.fake.channels[ownerOfFirst].id;
+
+        QHash<QString, QString> expected; // video id -> channel id
+        QHash<QString, int> counts;
+        for (const auto& c : h.fake.channels)
+            for (const auto& video : c.uploads) {
+                const QString owner = video.owner.isEmpty() ? c.id : video.owner;
+                if (h.account.active().contains(owner)) {
+                    expected.insert(video.id, owner);
+                    counts[owner] += 1;
+                }
+            }
+
+        auto v = h.videoService();
+        QVERIFY(Harness::finished(*v));
+        QVERIFY2(v->result->errors.isEmpty(), qPrintable(messages(v->result->errors)));
+        QHash<QString, QString> stored;
+        for (const auto& video : v->result->videos)
+            stored.insert(video.id, video.channelId);
+        QCOMPARE(stored, expected);
+        QCOMPARE(v->result->idCount, counts);
+        // A feed of the wrong channel counts as no feed: the uploads come from the playlist.
+        QCOMPARE(h.fake.calls("playlistItems"), feedMixup ? 1 : 0);
+    }
+
+    void progressIgnoresAnImpossibleTotal_data()
+    {
+        QTest::addColumn<double>("total"); // -1: the true count
+        QTest::addColumn<QList<int>>("progress");
+        QTest::newRow("true count") << -1.0 << QList<int>{0, 33, 66, 99, 100};
+        QTest::newRow("near the int limit") << double(std::numeric_limits<int>::max() - 10) << QList<int>{0, 100};
+        QTest::newRow("the int limit") << double(std::numeric_limits<int>::max()) << QList<int>{0, 100};
+        QTest::newRow("beyond an int") << 5e12 << QList<int>{0, 100};
+    }
+
+    void progressIgnoresAnImpossibleTotal()
+    {
+        QFETCH(double, total);
+        QFETCH(QList<int>, progress);
+        TempProfile profile;
+        Harness h;
+        for (int i = 0; i < 120; ++i)
+            h.fake.addChannel();
+        if (total >= 0)
+            h.fake.reportedTotal = total;
+        auto s = h.subscriptionService();
+        QVERIFY(Harness::finished(*s));
+        QVERIFY2(s->result->errors.isEmpty(), qPrintable(messages(s->result->errors)));
+        QCOMPARE(s->result->channels.size(), 120);
+        QList<int> reported;
+        for (const auto& e : h.recorder->events(ServiceType::subscription))
+            if (e.name == QLatin1String("progress"))
+                reported.append(e.value);
+        QCOMPARE(reported, progress);
     }
 
     void tokenGoesOnlyToSecureAddresses_data()

@@ -243,7 +243,7 @@ LoopbackServer::Response FakeYouTube::subscriptions(const Request& request)
     }
     QJsonObject page{{QStringLiteral("kind"), QStringLiteral("youtube#subscriptionListResponse")},
                      {QStringLiteral("items"), items},
-                     {QStringLiteral("pageInfo"), QJsonObject{{QStringLiteral("totalResults"), int(subscribed.size())},
+                     {QStringLiteral("pageInfo"), QJsonObject{{QStringLiteral("totalResults"), reportedTotal.value_or(double(subscribed.size()))},
                                                               {QStringLiteral("resultsPerPage"), length}}}};
     if (start + length < subscribed.size())
         page.insert(QStringLiteral("nextPageToken"), QStringLiteral("p%1").arg(start + length));
@@ -300,7 +300,7 @@ LoopbackServer::Response FakeYouTube::videos(const Request& request)
         for (const QString& tag : v.tags)
             tags.append(tag);
         QJsonObject snippet{{QStringLiteral("publishedAt"), iso(v.published)},
-                            {QStringLiteral("channelId"), found.first->id},
+                            {QStringLiteral("channelId"), v.owner.isEmpty() ? found.first->id : v.owner},
                             {QStringLiteral("title"), v.title},
                             {QStringLiteral("description"), v.description},
                             {QStringLiteral("channelTitle"), found.first->title},
@@ -325,6 +325,8 @@ LoopbackServer::Response FakeYouTube::feed(const Request& request)
         return Response::error(404, "not found");
     if (c->feedFails)
         return Response::error(500, "feed unavailable");
+    if (!c->feedOf.isEmpty() && !(c = channel(c->feedOf)))
+        return Response::error(404, "not found");
     QByteArray xml;
     QXmlStreamWriter w(&xml);
     const QString atom = QStringLiteral("http://www.w3.org/2005/Atom");

@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The YouTube Data API (subscriptions, playlistItems, videos) and the channels' public feeds on
 // 127.0.0.1, over a model account that tests change between runs. It counts calls and quota
@@ -28,6 +29,7 @@ public:
         QDateTime published;
         QString live = QStringLiteral("none");      // "live", "upcoming"
         bool listed = true;                          // false: private or deleted, absent from `videos`
+        QString owner;                               // the channel `videos` names; empty: the uploader
     };
 
     struct Channel {
@@ -39,6 +41,7 @@ public:
         bool isSubscribed = true;
         bool feedFails = false;   // the feed answers 500
         bool hasPlaylist = true;  // false: playlistItems answers 404 playlistNotFound
+        QString feedOf;           // its feed answers with this channel's feed (a mix-up at YouTube)
         QList<Video> uploads;     // newest first
     };
 
@@ -75,6 +78,8 @@ public:
     int latency = 0;             // milliseconds before each answer
     int pageSize = 50;           // the most items a page holds
     int quotaLimit = -1;         // units before every API call answers quotaExceeded; -1: none
+    // What the subscription pages give as pageInfo.totalResults; unset: the true count.
+    std::optional<double> reportedTotal;
     QString accessToken = QStringLiteral("fake-access-token");
     // Decides whether an API call is signed in; by default its bearer token must be accessToken.
     std::function<bool(const LoopbackServer::Request&)> authorize;

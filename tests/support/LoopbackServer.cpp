@@ -153,9 +153,23 @@ void LoopbackServer::respond(QTcpSocket* socket, const Response& response)
     if (response.sendLength)
         out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     out += "Connection: close\r\n\r\n";
-    out += response.body;
+    if (response.trickle <= 0) {
+        socket->write(out + response.body);
+        socket->disconnectFromHost();
+        return;
+    }
     socket->write(out);
-    socket->disconnectFromHost();
+    auto* timer = new QTimer(socket);
+    timer->setTimerType(Qt::PreciseTimer);
+    connect(timer, &QTimer::timeout, socket, [socket, timer, body = response.body, sent = qsizetype(0)]() mutable {
+        if (sent < body.size()) {
+            socket->write(body.mid(sent++, 1));
+            return;
+        }
+        timer->stop();
+        socket->disconnectFromHost();
+    });
+    timer->start(response.trickle);
 }
 
 QList<LoopbackServer::FormPart> LoopbackServer::formParts(const Request& request)

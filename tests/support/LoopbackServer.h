@@ -34,6 +34,7 @@ public:
         bool sendLength = true; // false: no Content-Length, the body ends when the connection does
         bool hang = false;      // never answer (timeouts)
         int delay = 0;          // milliseconds before the answer goes out (latency)
+        int trickle = 0;        // milliseconds between the body's bytes (a server that never quite stalls)
 
         static Response ok(QByteArray body, QByteArray contentType = "application/octet-stream");
         static Response json(QByteArray body);

@@ -1,6 +1,8 @@
 #include "services/api/Client.h"
 #include "services/api/Parse.h"
 
+#include <common/NetworkThread.h>
+
 #include <QFutureWatcher>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -56,6 +58,16 @@ Renewed outcome(QFuture<QString> renewal)
     } catch (...) {
         return {false, {}, QStringLiteral("unknown failure")};
     }
+}
+
+// The token goes only where the call was addressed: same scheme, host and port.
+bool sameOrigin(const QUrl& from, const QUrl& to)
+{
+    const auto port = [](const QUrl& url) {
+        return url.port(url.scheme() == QLatin1String("https") ? 443 : url.scheme() == QLatin1String("http") ? 80 : -1);
+    };
+    const QUrl target = from.resolved(to);
+    return target.scheme() == from.scheme() && target.host() == from.host() && port(target) == port(from);
 }
 
 bool retryable(const Reply& reply)
@@ -149,10 +161,22 @@ void Client::send(Pending pending)
     QNetworkRequest request(pending.call.url);
     request.setTransferTimeout(pending.call.timeoutMs);
     request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray("Quenlark (gzip)"));
-    if (pending.call.authorized)
+    if (pending.call.authorized) {
         request.setRawHeader("Authorization", "Bearer " + _token.toUtf8());
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    }
     pending.generation = _generation;
     QNetworkReply* reply = manager->get(request);
+    Common::setDeadline(*reply, pending.call.deadlineMs);
+    if (pending.call.authorized)
+        connect(reply, &QNetworkReply::redirected, this, [reply, origin = pending.call.url](const QUrl& target) {
+            if (sameOrigin(origin, target)) {
+                emit reply->redirectAllowed();
+                return;
+            }
+            reply->setProperty("quenlarkRedirectRefused", true);
+            reply->abort();
+        });
     reply->setProperty("quenlarkManager", QVariant::fromValue(static_cast<QObject*>(manager)));
     _load[manager] += 1;
     _inFlight.insert(reply, std::move(pending));
@@ -178,14 +202,22 @@ void Client::finished(QNetworkReply* reply)
 
     Reply answer;
     answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    answer.body = reply->readAll();
+    // An aborted reply is closed and has nothing to read.
+    if (reply->isOpen())
+        answer.body = reply->readAll();
     if (answer.status == 0)
         answer.errorText = reply->errorString();
-    if (reply->property("quenlarkTooLarge").toBool() || answer.body.size() > maxBody) {
-        answer = Reply{};
-        answer.errorText = QStringLiteral("the answer is too large");
+    // Answers that another try would not mend.
+    const auto giveUp = [&](int status, const QString& why) {
+        answer = Reply{status, {}, why};
         pending.attempt = pending.call.retries;
-    }
+    };
+    if (Common::missedDeadline(*reply))
+        giveUp(0, QStringLiteral("no complete answer within %1 s").arg(qMax(1, pending.call.deadlineMs / 1000)));
+    else if (reply->property("quenlarkTooLarge").toBool() || answer.body.size() > maxBody)
+        giveUp(0, QStringLiteral("the answer is too large"));
+    else if (reply->property("quenlarkRedirectRefused").toBool())
+        giveUp(answer.status, QStringLiteral("redirected to another address"));
 
     if (answer.status == 401 && pending.call.authorized) {
         if (pending.generation < _generation && !pending.authRetried) {

@@ -36,7 +36,8 @@ public:
         QUrl url;
         bool authorized = true; // carries the access token; API calls cost quota, feeds do not
         int retries = 2;
-        int timeoutMs = 30000;
+        int timeoutMs = 30000;  // the longest wait for the next byte
+        int deadlineMs = 120000; // the longest wait for the whole answer
     };
     using Handler = std::function<void(const Reply&)>;
 

@@ -139,6 +139,7 @@ std::optional<QList<VideoItem>> VideoItem::parse(const QByteArray& json)
         video.id = text(item, "id");
         if (!isSafeId(video.id))
             continue;
+        video.channelId = text(snippet, "channelId");
         video.title = text(snippet, "title");
         video.description = text(snippet, "description");
         for (const QJsonValue& tag : snippet.value(QLatin1String("tags")).toArray())

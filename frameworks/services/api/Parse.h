@@ -43,6 +43,7 @@ struct PlaylistPage {
 
 struct VideoItem {
     QString id;
+    QString channelId; // the channel YouTube says the video belongs to
     QString title;
     QString description;
     QStringList tags;
