@@ -1,11 +1,8 @@
 #include <QtTest>
 
-#include "core/CoreFixture.h"
-#include "support/FakeGoogle.h"
-#include "support/FakeYouTube.h"
+#include "DownloadFixture.h"
 
 #include "core/ChannelActivity.h"
-#include "core/DataConnection.h"
 #include "core/DownloadRun.h"
 #include "core/NotificationManager.h"
 #include "core/Services.h"
@@ -24,7 +21,6 @@
 #include "tree/MixedNodeController.h"
 #include "tree/TreeState.h"
 
-#include <auth/TokenStore.h>
 #include <common/Container.h>
 #include <common/FileSystem.h>
 #include <common/Identifier.h>
@@ -45,14 +41,7 @@ using Helper = ::Services::ServiceHelper;
 
 namespace {
 
-constexpr int waitMs = 30000;
-
-qint64 scalar(const QByteArray& sql)
-{
-    auto connection = Data::Database::connection();
-    auto statement = connection->prepare(sql);
-    return statement.step() ? statement.integer(0) : -1;
-}
+constexpr int waitMs = downloadWaitMs;
 
 QStringList rowIds(PlainOutlineView* outline)
 {
@@ -63,52 +52,18 @@ QStringList rowIds(PlainOutlineView* outline)
     return ids;
 }
 
-int lines(const QString& function)
-{
-    int n = 0;
-    for (const QString& line : reportLines())
-        n += line.contains(QStringLiteral(" Quenlark/Services ") + function + QStringLiteral(": "));
-    return n;
-}
-
-// A signed-in user with an open, empty database; Google and YouTube on one loopback server; the
-// main window's pieces, the video list and the outlines of one layout registered and shown.
-struct SignedIn {
-    Launch launch;
-    FakeGoogle google;
-    FakeYouTube youtube;
-    QStringList badge;
+// The signed-in user with the main window's pieces, the video list and the outlines of one
+// layout registered and shown.
+struct SignedIn : SignedInUser {
     MainControllerBase main;
     VideoController videos;
     std::unique_ptr<QWidget> window;
     std::unique_ptr<MixedNodeController> mixed;
     std::unique_ptr<FolderNodeController> folders;
     std::unique_ptr<ChannelNodeController> channels;
-    Data::Repository repository;
 
     explicit SignedIn(WindowLayout layout = WindowLayout::double_)
     {
-        Helper::reset();
-        google.start();
-        google.configureAuth();
-        youtube.mount(google.server());
-        youtube.authorize = [this](const LoopbackServer::Request& request) { return google.isAuthorized(request); };
-        youtube.configure();
-
-        const QString id = google.grant.userId;
-        // The profile's memory store is the one the sign-in object reads.
-        Auth::TokenStore::shared()->write(id, google.issueRefreshToken(), [](const QString&) {});
-        isUserLoggedIn = true;
-        user = id;
-        Common::FileSystem::setUser(id);
-        QString reason;
-        if (!DataConnection::open(&reason))
-            qFatal("database: %s", qPrintable(reason));
-        schema().set();
-        NotificationManager::setCenter(std::make_unique<RecordingCenter>(&badge));
-        showDockBadge = true;
-        resetTreeState();
-
         windowLayout = layout;
         main.view();
         videos.view();
@@ -144,31 +99,6 @@ struct SignedIn {
         channels.reset();
         folders.reset();
         window.reset();
-        quenlark::Services::downloadInProgress = false;
-        Helper::reset();
-        resetTreeState();
-    }
-
-    static void resetTreeState()
-    {
-        selectedChannels = {};
-        selectedFolders = {};
-    }
-
-    static quenlark::Services& services() { return Common::Container::resolve<quenlark::Services>(); }
-    static Data::Schema& schema() { return Common::Container::resolve<Data::Schema>(); }
-
-    static bool waitEnd() { return QTest::qWaitFor([] { return !services().isRunning(); }, waitMs); }
-    // A manual run to its end.
-    bool run(bool manual = true)
-    {
-        Helper::reset();
-        services().start(manual);
-        if (!services().isRunning() || !waitEnd())
-            return false;
-        // The badge is set from the notification centre's answer, just after the run's end.
-        QCoreApplication::processEvents();
-        return true;
     }
 
     // The outline read afresh, as after a restart.
@@ -180,24 +110,6 @@ struct SignedIn {
             channels->reload();
     }
 
-    // 50 channels of 2 to 4 videos, one of them an hour long.
-    int populate()
-    {
-        for (int i = 0; i < 50; ++i)
-            youtube.addChannel(2 + i % 3);
-        youtube.channels[0].uploads[0].duration = QStringLiteral("PT1H2M3S");
-        return uploads();
-    }
-    int uploads() const
-    {
-        int n = 0;
-        for (const auto& c : youtube.channels)
-            n += c.isSubscribed ? int(c.uploads.size()) : 0;
-        return n;
-    }
-
-    int storedVideos() const { return int(scalar("SELECT count(*) FROM videos")); }
-    int storedChannels() const { return int(scalar("SELECT count(*) FROM channels")); }
     QString footerCounts() const { return main.footerController->countLabel->text(); }
     PlainOutlineView* outline() const { return (mixed ? mixed->outlineView : channels->outlineView)->outlineView; }
 
@@ -361,7 +273,7 @@ private Q_SLOTS:
         QCOMPARE(s.storedChannels(), 50);
         QCOMPARE(s.schema().channelCount(), 50);
         QVERIFY(rowIds(s.outline()).contains(s.youtube.channels[45].id));
-        QCOMPARE(lines(QStringLiteral("subscriptionServiceFinished()")), 1);
+        QCOMPARE(reportedBy(QStringLiteral("subscriptionServiceFinished()")), 1);
         // The channel is still stored, so its videos are too.
         QCOMPARE(s.storedVideos(), s.uploads() + int(s.youtube.channels[45].uploads.size()));
         s.verifyIdleWindow();
@@ -432,7 +344,7 @@ private Q_SLOTS:
         QCOMPARE(s.storedChannels(), 50);
         QCOMPARE(s.storedVideos(), total);
         QCOMPARE(s.schema().videoCount(), total);
-        QCOMPARE(lines(QStringLiteral("videoServiceFinished()")), 1);
+        QCOMPARE(reportedBy(QStringLiteral("videoServiceFinished()")), 1);
         QVERIFY2(reportLines().join('\n').contains(QStringLiteral("quota")), qPrintable(reportLines().join('\n')));
         s.verifyIdleWindow();
     }
@@ -450,7 +362,7 @@ private Q_SLOTS:
         QCOMPARE(s.storedChannels(), 0);
         QCOMPARE(s.schema().channelCount(), 0);
         QCOMPARE(rowIds(s.outline()).size(), 1);
-        QCOMPARE(lines(QStringLiteral("subscriptionServiceFinished()")), 1);
+        QCOMPARE(reportedBy(QStringLiteral("subscriptionServiceFinished()")), 1);
         QCOMPARE(Helper::subscriptionInfo(), 0);
         QCOMPARE(s.youtube.calls(QStringLiteral("feed")), 0);
         QCOMPARE(s.youtube.calls(QStringLiteral("videos")), 0);
