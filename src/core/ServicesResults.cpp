@@ -110,15 +110,20 @@ void Services::subscriptionServiceFinished(std::shared_ptr<DownloadRun> run)
         schema.decrease(result.removed);
         schema.erase(result.removed);
 
-        if (auto* videos = Common::Views::resolve<VideoController>()) {
+        auto* videos = Common::Views::resolve<VideoController>();
+        if (videos) {
             videos->channelCache.add(result.channels);
             videos->channelCache.remove(result.removed);
         }
         if (!result.removed.isEmpty()) {
             QStringList selected = selectedChannels;
             selected.removeIf([&](const QString& id) { return result.removed.contains(id); });
-            if (selected.size() != selectedChannels.size())
+            if (selected.size() != selectedChannels.size()) {
                 selectedChannels = selected;
+                // The list would go on showing the removed channels' videos.
+                if (videos)
+                    videos->reloadVideos();
+            }
         }
 
         if (windowLayout.wrappedValue() == WindowLayout::triple) {

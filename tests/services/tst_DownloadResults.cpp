@@ -52,11 +52,17 @@ QStringList rowIds(PlainOutlineView* outline)
     return ids;
 }
 
+// The video list, recording the selection that each reload shows.
+struct RecordingVideos : VideoController {
+    QList<QStringList> reloads;
+    void reloadVideos() override { reloads.append(selectedChannels); }
+};
+
 // The signed-in user with the main window's pieces, the video list and the outlines of one
 // layout registered and shown.
 struct SignedIn : SignedInUser {
     MainControllerBase main;
-    VideoController videos;
+    RecordingVideos videos;
     std::unique_ptr<QWidget> window;
     std::unique_ptr<MixedNodeController> mixed;
     std::unique_ptr<FolderNodeController> folders;
@@ -203,7 +209,8 @@ private Q_SLOTS:
     }
 
     // An unsubscribed channel leaves the database with its videos and metadata, the tree, the
-    // video list's titles and the selection; its unwatched videos leave its category's count
+    // video list's titles and the selection, and the list shows what is left selected; its
+    // unwatched videos leave its category's count
     // before it leaves the tree.
     void unsubscribedChannelIsRemoved_data()
     {
@@ -236,6 +243,7 @@ private Q_SLOTS:
         QCOMPARE(s.schema().videoCount(folder.id), goneVideos);
         QVERIFY2(rowIds(s.outline()).contains(gone), qPrintable(rowIds(s.outline()).join(' ')));
         selectedChannels = {gone, kept};
+        s.videos.reloads.clear();
 
         s.youtube.channels[7].isSubscribed = false;
         const int total = s.uploads();
@@ -251,6 +259,7 @@ private Q_SLOTS:
         QVERIFY(!rowIds(s.outline()).contains(gone));
         QVERIFY(rowIds(s.outline()).contains(kept));
         QCOMPARE(selectedChannels, QStringList{kept});
+        QCOMPARE(s.videos.reloads, QList<QStringList>{{kept}});
         QVERIFY(!s.videos.channelCache.contains(gone));
         QCOMPARE(s.footerCounts(), QStringLiteral("Subscriptions: 49 | Videos: %1").arg(total));
         QCOMPARE(s.badge.last(), QStringLiteral("badge %1").arg(total));
