@@ -47,11 +47,13 @@ void reportErrors(const QList<::Services::ServiceError>& errors, const QString& 
 struct Cancelled {};
 
 // Runs the store calls as one transaction on this thread's connection: either all of them are
-// kept or none.
+// kept or none. A sign-out and sign-in in between cannot move the later calls to the next
+// user's database.
 template <class Work>
 void storeAtomically(const std::shared_ptr<DownloadRun>& run, Work&& work)
 {
     auto connection = Data::Database::connection();
+    const Data::Database::Pin pin(connection);
     Data::Sqlite::Transaction transaction(*connection);
     work();
     if (run->isCancelled())

@@ -3,6 +3,7 @@
 #include "DownloadFixture.h"
 
 #include "core/ChannelActivity.h"
+#include "core/DataConnection.h"
 #include "core/DownloadRun.h"
 #include "core/NotificationManager.h"
 #include "core/Services.h"
@@ -35,6 +36,8 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
+#include <atomic>
+#include <sqlite3.h>
 
 using namespace quenlark;
 using Helper = ::Services::ServiceHelper;
@@ -51,6 +54,40 @@ QStringList rowIds(PlainOutlineView* outline)
             ids.append(node->id);
     return ids;
 }
+
+// While it lives, every connection opened gets the SQL function hook(), whose first call runs
+// `action` on the main thread while the calling thread waits.
+class SqlHook {
+public:
+    explicit SqlHook(std::function<void()> action) : _action(std::move(action))
+    {
+        instance = this;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&attach));
+    }
+    ~SqlHook()
+    {
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&attach));
+        instance = nullptr;
+    }
+    bool fired() const { return _fired; }
+
+private:
+    static int attach(sqlite3* db, const char**, const sqlite3_api_routines*)
+    {
+        return sqlite3_create_function_v2(db, "hook", 0, SQLITE_UTF8, nullptr, &call, nullptr, nullptr, nullptr);
+    }
+    static void call(sqlite3_context* context, int, sqlite3_value**)
+    {
+        if (instance && !instance->_fired.exchange(true))
+            QMetaObject::invokeMethod(qApp, instance->_action, QThread::currentThread() == qApp->thread() ? Qt::DirectConnection
+                                                                                       : Qt::BlockingQueuedConnection);
+        sqlite3_result_null(context);
+    }
+
+    static inline SqlHook* instance = nullptr;
+    std::function<void()> _action;
+    std::atomic<bool> _fired = false;
+};
 
 // The video list, recording the selection that each reload shows.
 struct RecordingVideos : VideoController {
@@ -377,6 +414,39 @@ private Q_SLOTS:
         QCOMPARE(s.youtube.calls(QStringLiteral("videos")), 0);
         QVERIFY(!s.services().videoService);
         s.verifyIdleWindow();
+    }
+
+    // A sign-out and a quick sign-in while a result is being stored: the store's calls stay on
+    // the connection that holds its transaction, which the cancel takes back; the next user's
+    // database gets nothing of it.
+    void signOutDuringTheStoreWritesNothingElsewhere()
+    {
+        SignedIn s;
+        s.populate();
+        const QString first = Common::FileSystem::user();
+        const auto signInAs = [](const QString& id) {
+            DataConnection::close();
+            Common::FileSystem::setUser(id);
+            QVERIFY(DataConnection::open());
+        };
+        Data::Database::connection()->execute("CREATE TRIGGER hook AFTER INSERT ON channels BEGIN SELECT hook(); END;");
+        SqlHook hook([&] {
+            s.services().cancel();
+            signInAs(QStringLiteral("UCsomebodyElse"));
+        });
+
+        Helper::reset();
+        s.services().start(true);
+        QVERIFY(s.waitEnd());
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(waitMs));
+        QVERIFY(hook.fired());
+        QCOMPARE(s.storedChannels(), 0);
+        QCOMPARE(scalar("SELECT count(*) FROM channel_metadata"), 0);
+
+        signInAs(first);
+        QCOMPARE(s.storedChannels(), 0);
+        QCOMPARE(scalar("SELECT count(*) FROM channel_metadata"), 0);
+        QCOMPARE(reportLines(), QStringList());
     }
 
     // YouTube refuses a token that has not run out: the run gets a new one and goes on.
