@@ -37,10 +37,14 @@ namespace {
 
 const QString source = QStringLiteral("Quenlark/Services");
 
-void reportErrors(const QList<::Services::ServiceError>& errors, const QString& function)
+// Each error is reported; any of them makes the run a failed one.
+void reportErrors(DownloadRun& run, const QList<::Services::ServiceError>& errors, DownloadFailure::Kind kind,
+                  const QString& function)
 {
     for (const ::Services::ServiceError& error : errors)
         Common::report(Common::Exception(error.message, error.file, error.function), source, function);
+    if (!errors.isEmpty())
+        run.fail({kind, {}});
 }
 
 // A cancel that came while the result was being stored: nothing of it is kept.
@@ -79,7 +83,7 @@ void Services::subscriptionServiceFinished(std::shared_ptr<DownloadRun> run)
     const ::Services::SubscriptionResult result = *service->result;
     const qint64 serviceInfo = service->config.serviceInfo;
 
-    reportErrors(result.errors, QStringLiteral("subscriptionServiceFinished()"));
+    reportErrors(*run, result.errors, DownloadFailure::listing, QStringLiteral("subscriptionServiceFinished()"));
 
     const Data::Repository& repository = _repository.get();
     try {
@@ -95,6 +99,7 @@ void Services::subscriptionServiceFinished(std::shared_ptr<DownloadRun> run)
         return;
     } catch (const std::exception& error) {
         Common::report(error, source, QStringLiteral("subscriptionServiceFinished()"));
+        run->fail({DownloadFailure::saving, {}});
         Common::Dispatch::main([self = weak_from_this(), run] {
             if (const auto services = self.lock())
                 services->endRun(run, false);
@@ -162,7 +167,7 @@ void Services::videoServiceFinished(std::shared_ptr<DownloadRun> run)
         return;
     const ::Services::VideoResult result = *service->result;
 
-    reportErrors(result.errors, QStringLiteral("videoServiceFinished()"));
+    reportErrors(*run, result.errors, DownloadFailure::videos, QStringLiteral("videoServiceFinished()"));
 
     const Data::Repository& repository = _repository.get();
     const auto end = [self = weak_from_this(), run] {
@@ -179,6 +184,7 @@ void Services::videoServiceFinished(std::shared_ptr<DownloadRun> run)
         return;
     } catch (const std::exception& error) {
         Common::report(error, source, QStringLiteral("videoServiceFinished()"));
+        run->fail({DownloadFailure::saving, {}});
         Common::Dispatch::main(end);
         return;
     }

@@ -161,6 +161,24 @@ private Q_SLOTS:
         QVERIFY(w.downloadEnabled());
     }
 
+    // The end of a quota pause in local time, named by its day.
+    void resumeTime_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::addColumn<QString>("text");
+        const QDate today = QDate::currentDate();
+        QTest::newRow("today") << 0 << "at 23:59";
+        QTest::newRow("tomorrow") << 1 << "tomorrow at 23:59";
+        QTest::newRow("later") << 2 << "on " + today.addDays(2).toString("yyyy-MM-dd") + " at 23:59";
+    }
+    void resumeTime()
+    {
+        QFETCH(int, days);
+        QFETCH(QString, text);
+        const QDateTime until(QDate::currentDate().addDays(days), QTime(23, 59));
+        QCOMPARE(DownloadProgress::resumeTime(until.toUTC()), text);
+    }
+
     // Without a main window the texts and the strip are skipped, but a run still keeps the flag
     // and the fields, stores and counts its results, and a cancel still clears them.
     void withoutWindowNothingBreaks()

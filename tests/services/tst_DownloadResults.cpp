@@ -23,6 +23,7 @@
 #include "tree/TreeState.h"
 
 #include <common/Container.h>
+#include <common/Store.h>
 #include <common/FileSystem.h>
 #include <common/Identifier.h>
 #include <data/Database.h>
@@ -31,6 +32,7 @@
 #include <data/sqlite/Connection.h>
 #include <data/sqlite/Statement.h>
 #include <services/ServiceHelper.h>
+#include <services/Settings.h>
 #include <services/SubscriptionService.h>
 #include <services/VideoService.h>
 
@@ -156,12 +158,14 @@ struct SignedIn : SignedInUser {
     QString footerCounts() const { return main.footerController->countLabel->text(); }
     PlainOutlineView* outline() const { return (mixed ? mixed->outlineView : channels->outlineView)->outlineView; }
 
-    // The window as every end of a run leaves it.
-    void verifyIdleWindow()
+    QString footerText() const { return main.footerController->progressLabel->text(); }
+
+    // The window as every end of a run leaves it; the footer tells a failure until the next run.
+    void verifyIdleWindow(const QString& failure = {})
     {
         QVERIFY(!quenlark::Services::downloadInProgress);
         QVERIFY(!main.progressController->isShown());
-        QCOMPARE(main.footerController->progressLabel->text(), QString());
+        QCOMPARE(footerText(), failure);
         QCOMPARE(main.headerController->mainLabel->text(), QStringLiteral("Quenlark (Beta)"));
         QVERIFY(main.toolbarController->downloadButton()->isEnabled());
     }
@@ -322,6 +326,12 @@ private Q_SLOTS:
         QCOMPARE(reportedBy(QStringLiteral("subscriptionServiceFinished()")), 1);
         // The channel is still stored, so its videos are too.
         QCOMPARE(s.storedVideos(), s.uploads() + int(s.youtube.channels[45].uploads.size()));
+        s.verifyIdleWindow(QStringLiteral("Download failed. YouTube did not send the whole list of your subscriptions."));
+
+        // The next run that goes through says nothing.
+        s.youtube.failures.clear();
+        QVERIFY(s.run());
+        QCOMPARE(s.storedChannels(), 49);
         s.verifyIdleWindow();
     }
 
@@ -392,7 +402,19 @@ private Q_SLOTS:
         QCOMPARE(s.schema().videoCount(), total);
         QCOMPARE(reportedBy(QStringLiteral("videoServiceFinished()")), 1);
         QVERIFY2(reportLines().join('\n').contains(QStringLiteral("quota")), qPrintable(reportLines().join('\n')));
-        s.verifyIdleWindow();
+        const QString footer = s.footerText();
+        s.verifyIdleWindow(footer);
+        const QDateTime until = Common::Store::value(::Services::Settings::quotaPausedUntil).toDateTime().toLocalTime();
+        QVERIFY(until > QDateTime::currentDateTime());
+        QVERIFY2(footer.startsWith(QStringLiteral("Download failed. YouTube's daily quota is used up; downloads resume "))
+                     && footer.contains(until.toString(QStringLiteral("HH:mm"))),
+                 qPrintable(footer));
+
+        // An automatic run in the pause asks YouTube nothing and says the same.
+        const int units = s.youtube.units();
+        QVERIFY(s.run(false));
+        QCOMPARE(s.youtube.units(), units);
+        s.verifyIdleWindow(footer);
     }
 
     // A store call that fails takes back the calls before it: nothing of the result is kept,
@@ -413,7 +435,32 @@ private Q_SLOTS:
         QCOMPARE(s.youtube.calls(QStringLiteral("feed")), 0);
         QCOMPARE(s.youtube.calls(QStringLiteral("videos")), 0);
         QVERIFY(!s.services().videoService);
-        s.verifyIdleWindow();
+        s.verifyIdleWindow(QStringLiteral("Download failed. What was downloaded could not be saved on this computer."));
+    }
+
+    // A run that cannot start its services says why: the sign-in, or the database.
+    void failureBeforeTheServices_data()
+    {
+        QTest::addColumn<bool>("revoked");
+        QTest::addColumn<QString>("footer");
+        QTest::newRow("sign-in revoked")
+            << true << "Download failed. Your Google sign-in has expired or was revoked. Please sign in again.";
+        QTest::newRow("database unreadable") << false << "Download failed. Your subscriptions on this computer could not be read.";
+    }
+    void failureBeforeTheServices()
+    {
+        QFETCH(bool, revoked);
+        QFETCH(QString, footer);
+        SignedIn s;
+        s.populate();
+        if (revoked)
+            s.google.revokeAll();
+        else
+            Data::Database::connection()->execute("DROP TABLE channel_metadata; DROP TABLE channels;");
+        QVERIFY(s.run());
+        QCOMPARE(reportedBy(QStringLiteral("startSubscriptionService()")), 1);
+        QCOMPARE(s.youtube.totalCalls(), 0);
+        s.verifyIdleWindow(footer);
     }
 
     // A sign-out and a quick sign-in while a result is being stored: the store's calls stay on
