@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Data {
@@ -220,8 +221,25 @@ int Database::version()
     }
 }
 
+namespace {
+std::shared_ptr<Sqlite::Connection>& pinned()
+{
+    static thread_local std::shared_ptr<Sqlite::Connection> connection;
+    return connection;
+}
+} // namespace
+
+Database::Pin::Pin(std::shared_ptr<Sqlite::Connection> connection) : _previous(std::exchange(pinned(), std::move(connection))) {}
+
+Database::Pin::~Pin()
+{
+    pinned() = std::move(_previous);
+}
+
 std::shared_ptr<Sqlite::Connection> Database::connection()
 {
+    if (const auto& connection = pinned())
+        return connection;
     markThread();
     Registry& r = registry();
     std::lock_guard lock(r.mutex);

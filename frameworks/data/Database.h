@@ -32,6 +32,20 @@ public:
 
     // The calling thread's connection to the open database; throws when none is open.
     static std::shared_ptr<Sqlite::Connection> connection();
+
+    // While it lives, connection() on this thread returns `connection`, also after a close or
+    // the open of another file: the calls of one transaction stay on the connection that holds
+    // it instead of reaching another user's database.
+    class Pin {
+    public:
+        explicit Pin(std::shared_ptr<Sqlite::Connection> connection);
+        ~Pin();
+        Pin(const Pin&) = delete;
+        Pin& operator=(const Pin&) = delete;
+
+    private:
+        std::shared_ptr<Sqlite::Connection> _previous;
+    };
 };
 
 } // namespace Data

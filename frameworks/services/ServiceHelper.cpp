@@ -1,7 +1,9 @@
 #include "services/ServiceHelper.h"
+#include "services/Settings.h"
 #include "services/State.h"
 
 #include <common/FileSystem.h>
+#include <common/Store.h>
 
 #include <QMutex>
 
@@ -43,6 +45,12 @@ bool ServiceHelper::isServiceAllowedToRun(const QDateTime& now)
     const qint64 remaining = window - windowStart.secsTo(now);
     wait = int(qMax<qint64>(1, (remaining + 59) / 60));
     return false;
+}
+
+QDateTime ServiceHelper::pausedUntil()
+{
+    const QDateTime until = Common::Store::value(Settings::quotaPausedUntil).toDateTime();
+    return until.isValid() && QDateTime::currentDateTimeUtc() < until ? until.toUTC() : QDateTime();
 }
 
 void ServiceHelper::updateServiceInfo(qint64 serviceInfo)

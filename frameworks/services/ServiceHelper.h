@@ -20,6 +20,10 @@ public:
     static bool isServiceAllowedToRun();
     static bool isServiceAllowedToRun(const QDateTime& now);
 
+    // While Google's daily quota is used up: when the services may ask again (UTC). An invalid
+    // date when they may ask now.
+    static QDateTime pausedUntil();
+
     // After the subscription result is stored: the configuration's serviceInfo. After the video
     // result is stored: the time. Recorded in the current user's folder; throws
     // Common::Exception when that fails.

@@ -2,9 +2,12 @@
 
 #include <services/ServiceType.h>
 
+#include <QDateTime>
 #include <QString>
 
 namespace quenlark {
+
+struct DownloadFailure;
 
 // What the main window shows of a download while it goes on: the toolbar, the thin strip with
 // its bar, and the phase with its percentage in the footer, or in the header while the footer
@@ -23,9 +26,14 @@ public:
     // The texts emptied; after the video service the strip hides and the title comes back.
     static void finished(::Services::ServiceType type);
     // The end of a run, however it ended: the strip hidden, the texts emptied, the title back,
-    // the toolbar refreshed.
-    static void ended();
+    // the toolbar refreshed. The footer keeps `failure` until the next run writes its phase.
+    static void ended(const QString& failure = {});
     static void refreshToolbar();
+
+    // What the footer says of a run that failed; empty for one that did not.
+    static QString failureText(const DownloadFailure& failure);
+    // When a quota pause ends, in words: "at 09:00", "tomorrow at 09:00", "on 2024-05-03 at 09:00".
+    static QString resumeTime(const QDateTime& until);
 };
 
 } // namespace quenlark

@@ -52,6 +52,19 @@ void DownloadRun::setVideo(std::shared_ptr<::Services::VideoService> service)
     _video = std::move(service);
 }
 
+void DownloadRun::fail(DownloadFailure failure)
+{
+    QMutexLocker lock(&_mutex);
+    if (_failure.kind == DownloadFailure::none)
+        _failure = std::move(failure);
+}
+
+DownloadFailure DownloadRun::failure() const
+{
+    QMutexLocker lock(&_mutex);
+    return _failure;
+}
+
 void DownloadRun::whileCurrent(std::function<void(Services&)> work)
 {
     if (_cancelled)

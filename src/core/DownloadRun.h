@@ -6,6 +6,7 @@
 #include <services/ServiceType.h>
 
 #include <QMutex>
+#include <QString>
 #include <atomic>
 #include <memory>
 
@@ -16,6 +17,20 @@ class VideoService;
 } // namespace Services
 
 namespace quenlark {
+
+// Why a run did not bring everything, as the footer tells it after the run.
+struct DownloadFailure {
+    enum Kind {
+        none,
+        signIn,  // no access token; `message` is the sign-in's own words
+        reading, // the stored subscriptions or videos could not be read
+        listing, // the subscription service reported errors
+        videos,  // the video service reported errors
+        saving,  // a result could not be stored
+    };
+    Kind kind = none;
+    QString message;
+};
 
 // One download run: its two services, once made, and whether it was cancelled. It is the
 // services' delegate: started and progress show the phase, finished stores the result, then
@@ -37,6 +52,10 @@ public:
     void setSubscription(std::shared_ptr<::Services::SubscriptionService> service);
     void setVideo(std::shared_ptr<::Services::VideoService> service);
 
+    // The first failure counts; any thread.
+    void fail(DownloadFailure failure);
+    DownloadFailure failure() const;
+
     // From the framework's network thread.
     void serviceStarted(::Services::ServiceType type) override;
     void serviceProgress(::Services::ServiceType type, int value) override;
@@ -52,6 +71,7 @@ private:
     mutable QMutex _mutex;
     std::shared_ptr<::Services::SubscriptionService> _subscription;
     std::shared_ptr<::Services::VideoService> _video;
+    DownloadFailure _failure;
 };
 
 // A step of a run as the fields of Services hold it. Its cancel stops the whole run: the service

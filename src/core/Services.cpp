@@ -37,6 +37,15 @@ std::function<QFuture<QString>()> tokenRefresher(std::weak_ptr<Authentication> a
     };
 }
 
+// The sign-in's own errors are written for the user; the others come from reading the database.
+DownloadFailure tokenStepFailure(const std::exception& error)
+{
+    const auto* own = dynamic_cast<const Common::Exception*>(&error);
+    if (own && own->file().startsWith(QLatin1String("Auth/")))
+        return {DownloadFailure::signIn, own->message()};
+    return {DownloadFailure::reading, {}};
+}
+
 } // namespace
 
 Services::Services() = default;
@@ -81,6 +90,11 @@ void Services::start(bool manual)
     if (downloadInProgress || isRunning())
         return;
     if (manual) {
+        // A run now would ask YouTube nothing, and would still count as one of the manual runs.
+        if (const QDateTime until = ::Services::ServiceHelper::pausedUntil(); until.isValid()) {
+            Dialogs::showDownloadPaused(DownloadProgress::resumeTime(until));
+            return;
+        }
         if (!::Services::ServiceHelper::isServiceAllowedToRun()) {
             Dialogs::showDownloadLimit(::Services::ServiceHelper::wait);
             return;
@@ -126,6 +140,7 @@ void Services::startWithToken(std::shared_ptr<DownloadRun> run, const QString& f
             });
         } catch (const std::exception& error) {
             Common::report(error, source, function);
+            run->fail(tokenStepFailure(error));
             Common::Dispatch::main([self, run] {
                 if (const auto services = self.lock())
                     services->endRun(run, false);
@@ -182,7 +197,7 @@ void Services::endRun(const std::shared_ptr<DownloadRun>& run, bool cancelled)
         subscriptionService.reset();
         videoService.reset();
     }
-    DownloadProgress::ended();
+    DownloadProgress::ended(run && !cancelled ? DownloadProgress::failureText(run->failure()) : QString());
 }
 
 } // namespace quenlark

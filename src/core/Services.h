@@ -82,8 +82,9 @@ private:
     void videoServiceFinished(std::shared_ptr<DownloadRun> run);
 
     // Main thread: the end of a run however it ends. The flag is cleared, the strip hidden,
-    // the texts emptied, the title restored and the toolbar refreshed; after a cancel the fields
-    // are emptied too. Does nothing for a run that has already ended.
+    // the texts emptied (the footer tells why a failed run failed), the title restored and the
+    // toolbar refreshed; after a cancel the fields are emptied too. Does nothing for a run that
+    // has already ended.
     void endRun(const std::shared_ptr<DownloadRun>& run, bool cancelled);
 
     Common::Dependency<Authentication> _authentication;

@@ -37,21 +37,27 @@ namespace {
 
 const QString source = QStringLiteral("Quenlark/Services");
 
-void reportErrors(const QList<::Services::ServiceError>& errors, const QString& function)
+// Each error is reported; any of them makes the run a failed one.
+void reportErrors(DownloadRun& run, const QList<::Services::ServiceError>& errors, DownloadFailure::Kind kind,
+                  const QString& function)
 {
     for (const ::Services::ServiceError& error : errors)
         Common::report(Common::Exception(error.message, error.file, error.function), source, function);
+    if (!errors.isEmpty())
+        run.fail({kind, {}});
 }
 
 // A cancel that came while the result was being stored: nothing of it is kept.
 struct Cancelled {};
 
 // Runs the store calls as one transaction on this thread's connection: either all of them are
-// kept or none.
+// kept or none. A sign-out and sign-in in between cannot move the later calls to the next
+// user's database.
 template <class Work>
 void storeAtomically(const std::shared_ptr<DownloadRun>& run, Work&& work)
 {
     auto connection = Data::Database::connection();
+    const Data::Database::Pin pin(connection);
     Data::Sqlite::Transaction transaction(*connection);
     work();
     if (run->isCancelled())
@@ -77,7 +83,7 @@ void Services::subscriptionServiceFinished(std::shared_ptr<DownloadRun> run)
     const ::Services::SubscriptionResult result = *service->result;
     const qint64 serviceInfo = service->config.serviceInfo;
 
-    reportErrors(result.errors, QStringLiteral("subscriptionServiceFinished()"));
+    reportErrors(*run, result.errors, DownloadFailure::listing, QStringLiteral("subscriptionServiceFinished()"));
 
     const Data::Repository& repository = _repository.get();
     try {
@@ -93,6 +99,7 @@ void Services::subscriptionServiceFinished(std::shared_ptr<DownloadRun> run)
         return;
     } catch (const std::exception& error) {
         Common::report(error, source, QStringLiteral("subscriptionServiceFinished()"));
+        run->fail({DownloadFailure::saving, {}});
         Common::Dispatch::main([self = weak_from_this(), run] {
             if (const auto services = self.lock())
                 services->endRun(run, false);
@@ -110,15 +117,20 @@ void Services::subscriptionServiceFinished(std::shared_ptr<DownloadRun> run)
         schema.decrease(result.removed);
         schema.erase(result.removed);
 
-        if (auto* videos = Common::Views::resolve<VideoController>()) {
+        auto* videos = Common::Views::resolve<VideoController>();
+        if (videos) {
             videos->channelCache.add(result.channels);
             videos->channelCache.remove(result.removed);
         }
         if (!result.removed.isEmpty()) {
             QStringList selected = selectedChannels;
             selected.removeIf([&](const QString& id) { return result.removed.contains(id); });
-            if (selected.size() != selectedChannels.size())
+            if (selected.size() != selectedChannels.size()) {
                 selectedChannels = selected;
+                // The list would go on showing the removed channels' videos.
+                if (videos)
+                    videos->reloadVideos();
+            }
         }
 
         if (windowLayout.wrappedValue() == WindowLayout::triple) {
@@ -155,7 +167,7 @@ void Services::videoServiceFinished(std::shared_ptr<DownloadRun> run)
         return;
     const ::Services::VideoResult result = *service->result;
 
-    reportErrors(result.errors, QStringLiteral("videoServiceFinished()"));
+    reportErrors(*run, result.errors, DownloadFailure::videos, QStringLiteral("videoServiceFinished()"));
 
     const Data::Repository& repository = _repository.get();
     const auto end = [self = weak_from_this(), run] {
@@ -172,6 +184,7 @@ void Services::videoServiceFinished(std::shared_ptr<DownloadRun> run)
         return;
     } catch (const std::exception& error) {
         Common::report(error, source, QStringLiteral("videoServiceFinished()"));
+        run->fail({DownloadFailure::saving, {}});
         Common::Dispatch::main(end);
         return;
     }

@@ -159,6 +159,12 @@ void Dialogs::showDownloadLimit(int minutes)
           QStringLiteral("You can start download manually 3 times in 15 minutes."), {QStringLiteral("OK")});
 }
 
+void Dialogs::showDownloadPaused(const QString& resume)
+{
+    alert(Style::informational, QStringLiteral("Downloads are paused: YouTube's daily quota is used up."),
+          QStringLiteral("Downloads resume ") + resume + QStringLiteral("."), {QStringLiteral("OK")});
+}
+
 bool Dialogs::confirmMarkAll()
 {
     return alert(Style::informational, QStringLiteral("Are you sure you want to mark all videos as watched?"), QString(),

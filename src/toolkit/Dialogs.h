@@ -35,6 +35,9 @@ public:
     static void saveText(const QString& title, const QString& text, const QString& fileName);
 
     static void showDownloadLimit(int minutes);
+    // A manual download while YouTube's daily quota is used up; `resume` says when downloads
+    // resume ("tomorrow at 09:00").
+    static void showDownloadPaused(const QString& resume);
     // True when the user chose "OK".
     static bool confirmMarkAll();
     static void showError(const QString& message, const QString& information);

@@ -86,33 +86,35 @@ struct ActivityProfile {
 class tst_ChannelActivity : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    // The newest video decides: fewer whole days than the threshold is active.
+    // The newest video decides: fewer whole local days than the threshold is active. Days are
+    // calendar days, so the ages are counted back in local time; the two hours keep a clock
+    // change in between from moving a video across a day.
     void newestVideoDecides_data()
     {
-        QTest::addColumn<QList<qint64>>("ages"); // seconds before now, one video each
+        QTest::addColumn<QList<QDateTime>>("published"); // one video each
         QTest::addColumn<bool>("subscribed");
-        QTest::addColumn<int>("days");           // -100: no entry
+        QTest::addColumn<int>("days");                   // -100: no entry
         QTest::addColumn<bool>("isActive");
-        const qint64 day = 86400;
-        QTest::newRow("89 days") << QList<qint64>{200 * day, 89 * day} << true << 89 << true;
-        QTest::newRow("90 days") << QList<qint64>{90 * day, 120 * day} << true << 90 << false;
-        QTest::newRow("23 hours") << QList<qint64>{23 * 3600} << true << 0 << true;
-        QTest::newRow("published later than now") << QList<qint64>{-2 * day - 60} << true << -2 << true;
-        QTest::newRow("no videos") << QList<qint64>{} << true << -100 << false;
-        QTest::newRow("videos of a channel not stored") << QList<qint64>{day} << false << -100 << false;
+        const QDateTime now = QDateTime::currentDateTime();
+        const auto ago = [&now](int days, int hours) { return now.addDays(-days).addSecs(-hours * 3600); };
+        QTest::newRow("89 days") << QList<QDateTime>{ago(200, 0), ago(89, 2)} << true << 89 << true;
+        QTest::newRow("90 days") << QList<QDateTime>{ago(90, 2), ago(120, 0)} << true << 90 << false;
+        QTest::newRow("21 hours") << QList<QDateTime>{ago(0, 21)} << true << 0 << true;
+        QTest::newRow("published later than now") << QList<QDateTime>{now.addDays(2).addSecs(60)} << true << -2 << true;
+        QTest::newRow("no videos") << QList<QDateTime>{} << true << -100 << false;
+        QTest::newRow("videos of a channel not stored") << QList<QDateTime>{ago(1, 0)} << false << -100 << false;
     }
     void newestVideoDecides()
     {
-        QFETCH(QList<qint64>, ages);
+        QFETCH(QList<QDateTime>, published);
         QFETCH(bool, subscribed);
         QFETCH(int, days);
         QFETCH(bool, isActive);
         ActivityProfile p;
         if (subscribed)
             p.addChannel(QStringLiteral("c1"));
-        const QDateTime now = QDateTime::currentDateTimeUtc();
-        for (qsizetype i = 0; i < ages.size(); ++i)
-            p.addVideo(QStringLiteral("v%1").arg(i), QStringLiteral("c1"), now.addSecs(-ages[i]));
+        for (qsizetype i = 0; i < published.size(); ++i)
+            p.addVideo(QStringLiteral("v%1").arg(i), QStringLiteral("c1"), published[i]);
 
         QVERIFY(!p.activity->isReady);
         p.activity->start();
@@ -148,10 +150,10 @@ private Q_SLOTS:
     void thresholdChangeReadsNoDatabase()
     {
         ActivityProfile p;
-        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QDateTime now = QDateTime::currentDateTime();
         p.addChannel(QStringLiteral("old"));
         p.addChannel(QStringLiteral("new"));
-        p.addVideo(QStringLiteral("v1"), QStringLiteral("old"), now.addDays(-70));
+        p.addVideo(QStringLiteral("v1"), QStringLiteral("old"), now.addDays(-70).addSecs(-2 * 3600));
         p.addVideo(QStringLiteral("v2"), QStringLiteral("new"), now.addDays(-1));
         p.activity->start();
         QVERIFY(p.waitIdle());
@@ -178,14 +180,14 @@ private Q_SLOTS:
     void resetDuringScanIsNotLost()
     {
         ActivityProfile p;
-        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QDateTime now = QDateTime::currentDateTime();
         p.addChannel(QStringLiteral("c1"));
         p.addVideo(QStringLiteral("v1"), QStringLiteral("c1"), now.addDays(-120));
         p.activity->gated = true;
         p.activity->start();
         QVERIFY(p.activity->scanned.tryAcquire(1, waitMs));
 
-        p.addVideo(QStringLiteral("v2"), QStringLiteral("c1"), now.addDays(-3));
+        p.addVideo(QStringLiteral("v2"), QStringLiteral("c1"), now.addDays(-3).addSecs(-2 * 3600));
         p.activity->reset();
         p.activity->start();
         QVERIFY(p.activity->isRunning);

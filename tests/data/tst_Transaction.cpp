@@ -19,6 +19,7 @@ private Q_SLOTS:
     void outerTransactionJoinsStores();
     void failedInnerCallUndoesOnlyItself();
     void standaloneCallsStillCommit();
+    void pinKeepsCallsOnItsConnection();
 
 private:
     std::unique_ptr<DataProfile> db;
@@ -96,6 +97,33 @@ void tst_Transaction::standaloneCallsStillCommit()
     db->repository.channels.insert({channel("c-new", Identifier::empty, "New")});
     QVERIFY(!Data::Database::connection()->inTransaction());
     QCOMPARE(scalar("SELECT count(*) FROM channels"), 2);
+}
+
+// A pinned connection keeps the thread's calls while the database is closed and another file
+// opened, so one transaction's calls never end up in two files; after the pin the calls go to
+// the file open now.
+void tst_Transaction::pinKeepsCallsOnItsConnection()
+{
+    const Data::Repository& r = db->repository;
+    const QString other = db->profile.dataFolder() + "/other.sqlite";
+    {
+        auto connection = Data::Database::connection();
+        const Data::Database::Pin pin(connection);
+        Data::Sqlite::Transaction transaction(*connection);
+        r.channels.insert({channel("c-new", Identifier::empty, "New")});
+        Data::Database::close();
+        Data::Database::open(other);
+        r.metadata.insert(QList<Data::ChannelMetadata>{{"c-new", "about"}});
+        QCOMPARE(scalar("SELECT count(*) FROM channels"), 2);
+        transaction.commit();
+    }
+    Data::Database::createTables();
+    QCOMPARE(scalar("SELECT count(*) FROM channels"), 0);
+    QCOMPARE(scalar("SELECT count(*) FROM channel_metadata"), 0);
+
+    Data::Database::open(db->path);
+    QCOMPARE(scalar("SELECT count(*) FROM channels WHERE id = 'c-new'"), 1);
+    QCOMPARE(scalar("SELECT count(*) FROM channel_metadata WHERE id = 'c-new'"), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_Transaction)

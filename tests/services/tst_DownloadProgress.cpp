@@ -1,8 +1,9 @@
 #include <QtTest>
 
-#include "core/CoreFixture.h"
+#include "DownloadFixture.h"
 
 #include "core/DownloadProgress.h"
+#include "core/DownloadRun.h"
 #include "core/Services.h"
 #include "core/Settings.h"
 #include "mainwindow/FooterController.h"
@@ -12,6 +13,11 @@
 #include "mainwindow/ToolbarController.h"
 #include "toolkit/NSLabel.h"
 #include "toolkit/ProgressBar.h"
+
+#include <common/Views.h>
+#include <data/Schema.h>
+#include <services/ServiceHelper.h>
+#include <services/Service.h>
 
 #include <QAbstractButton>
 
@@ -155,14 +161,60 @@ private Q_SLOTS:
         QVERIFY(w.downloadEnabled());
     }
 
-    // Without a main window every step is skipped.
+    // The end of a quota pause in local time, named by its day.
+    void resumeTime_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::addColumn<QString>("text");
+        const QDate today = QDate::currentDate();
+        QTest::newRow("today") << 0 << "at 23:59";
+        QTest::newRow("tomorrow") << 1 << "tomorrow at 23:59";
+        QTest::newRow("later") << 2 << "on " + today.addDays(2).toString("yyyy-MM-dd") + " at 23:59";
+    }
+    void resumeTime()
+    {
+        QFETCH(int, days);
+        QFETCH(QString, text);
+        const QDateTime until(QDate::currentDate().addDays(days), QTime(23, 59));
+        QCOMPARE(DownloadProgress::resumeTime(until.toUTC()), text);
+    }
+
+    // Without a main window the texts and the strip are skipped, but a run still keeps the flag
+    // and the fields, stores and counts its results, and a cancel still clears them.
     void withoutWindowNothingBreaks()
     {
-        Launch launch;
-        DownloadProgress::started(ServiceType::subscription);
-        DownloadProgress::progressed(ServiceType::subscription, 5);
-        DownloadProgress::finished(ServiceType::video);
-        DownloadProgress::ended();
+        SignedInUser s;
+        const int total = s.populate();
+        QVERIFY(!Common::Views::resolve<quenlark::FooterController>());
+        QVERIFY(!Common::Views::resolve<quenlark::ProgressController>());
+
+        QVERIFY(s.run());
+        QVERIFY(!quenlark::Services::downloadInProgress);
+        const auto subscription = std::dynamic_pointer_cast<quenlark::ServiceHandle>(s.services().subscriptionService);
+        const auto video = std::dynamic_pointer_cast<quenlark::ServiceHandle>(s.services().videoService);
+        QVERIFY(subscription && subscription->service() && !subscription->service()->isCancelled());
+        QVERIFY(video && video->service() && video->run() == subscription->run());
+        QCOMPARE(s.storedChannels(), 50);
+        QCOMPARE(s.storedVideos(), total);
+        QCOMPARE(s.schema().channelCount(), 50);
+        QCOMPARE(s.schema().videoCount(), total);
+        QCOMPARE(s.badge.last(), QStringLiteral("badge %1").arg(total));
+        QCOMPARE(reportLines(), QStringList());
+
+        s.youtube.addVideo(s.youtube.channels[2]);
+        s.youtube.latency = 40;
+        ::Services::ServiceHelper::reset();
+        s.services().start(true);
+        QVERIFY(quenlark::Services::downloadInProgress);
+        QVERIFY(QTest::qWaitFor([&] { return s.services().videoService != nullptr; }, downloadWaitMs));
+        s.services().cancel();
+        QVERIFY(s.waitEnd());
+        QVERIFY(!quenlark::Services::downloadInProgress);
+        QVERIFY(!s.services().subscriptionService && !s.services().videoService);
+        QTest::qWait(100);
+        QCOMPARE(s.storedVideos(), total);
+        QCOMPARE(s.schema().videoCount(), total);
+        QCOMPARE(reportLines(), QStringList());
     }
 };
 

@@ -1,8 +1,6 @@
 #include <QtTest>
 
-#include "core/CoreFixture.h"
-#include "support/FakeGoogle.h"
-#include "support/FakeYouTube.h"
+#include "DownloadFixture.h"
 
 #include "core/ChannelActivity.h"
 #include "core/DataConnection.h"
@@ -25,8 +23,8 @@
 #include "tree/MixedNodeController.h"
 #include "tree/TreeState.h"
 
-#include <auth/TokenStore.h>
 #include <common/Container.h>
+#include <common/Store.h>
 #include <common/FileSystem.h>
 #include <common/Identifier.h>
 #include <data/Database.h>
@@ -35,6 +33,7 @@
 #include <data/sqlite/Connection.h>
 #include <data/sqlite/Statement.h>
 #include <services/ServiceHelper.h>
+#include <services/Settings.h>
 #include <services/SubscriptionService.h>
 #include <services/VideoService.h>
 
@@ -42,20 +41,15 @@
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QThreadPool>
+#include <atomic>
+#include <sqlite3.h>
 
 using namespace quenlark;
 using Helper = ::Services::ServiceHelper;
 
 namespace {
 
-constexpr int waitMs = 30000;
-
-qint64 scalar(const QByteArray& sql)
-{
-    auto connection = Data::Database::connection();
-    auto statement = connection->prepare(sql);
-    return statement.step() ? statement.integer(0) : -1;
-}
+constexpr int waitMs = downloadWaitMs;
 
 QStringList rowIds(PlainOutlineView* outline)
 {
@@ -66,52 +60,58 @@ QStringList rowIds(PlainOutlineView* outline)
     return ids;
 }
 
-int lines(const QString& function)
-{
-    int n = 0;
-    for (const QString& line : reportLines())
-        n += line.contains(QStringLiteral(" Quenlark/Services ") + function + QStringLiteral(": "));
-    return n;
-}
+// While it lives, every connection opened gets the SQL function hook(), whose first call runs
+// `action` on the main thread while the calling thread waits.
+class SqlHook {
+public:
+    explicit SqlHook(std::function<void()> action) : _action(std::move(action))
+    {
+        instance = this;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&attach));
+    }
+    ~SqlHook()
+    {
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&attach));
+        instance = nullptr;
+    }
+    bool fired() const { return _fired; }
 
-// A signed-in user with an open, empty database; Google and YouTube on one loopback server; the
-// main window's pieces, the video list and the outlines of one layout registered and shown.
-struct SignedIn {
-    Launch launch;
-    FakeGoogle google;
-    FakeYouTube youtube;
-    QStringList badge;
+private:
+    static int attach(sqlite3* db, const char**, const sqlite3_api_routines*)
+    {
+        return sqlite3_create_function_v2(db, "hook", 0, SQLITE_UTF8, nullptr, &call, nullptr, nullptr, nullptr);
+    }
+    static void call(sqlite3_context* context, int, sqlite3_value**)
+    {
+        if (instance && !instance->_fired.exchange(true))
+            QMetaObject::invokeMethod(qApp, instance->_action, QThread::currentThread() == qApp->thread() ? Qt::DirectConnection
+                                                                                       : Qt::BlockingQueuedConnection);
+        sqlite3_result_null(context);
+    }
+
+    static inline SqlHook* instance = nullptr;
+    std::function<void()> _action;
+    std::atomic<bool> _fired = false;
+};
+
+// The video list, recording the selection that each reload shows.
+struct RecordingVideos : VideoController {
+    QList<QStringList> reloads;
+    void reloadVideos() override { reloads.append(selectedChannels); }
+};
+
+// The signed-in user with the main window's pieces, the video list and the outlines of one
+// layout registered and shown.
+struct SignedIn : SignedInUser {
     MainControllerBase main;
-    VideoController videos;
+    RecordingVideos videos;
     std::unique_ptr<QWidget> window;
     std::unique_ptr<MixedNodeController> mixed;
     std::unique_ptr<FolderNodeController> folders;
     std::unique_ptr<ChannelNodeController> channels;
-    Data::Repository repository;
 
     explicit SignedIn(WindowLayout layout = WindowLayout::double_)
     {
-        Helper::reset();
-        google.start();
-        google.configureAuth();
-        youtube.mount(google.server());
-        youtube.authorize = [this](const LoopbackServer::Request& request) { return google.isAuthorized(request); };
-        youtube.configure();
-
-        const QString id = google.grant.userId;
-        // The profile's memory store is the one the sign-in object reads.
-        Auth::TokenStore::shared()->write(id, google.issueRefreshToken(), [](const QString&) {});
-        isUserLoggedIn = true;
-        user = id;
-        Common::FileSystem::setUser(id);
-        QString reason;
-        if (!DataConnection::open(&reason))
-            qFatal("database: %s", qPrintable(reason));
-        schema().set();
-        NotificationManager::setCenter(std::make_unique<RecordingCenter>(&badge));
-        showDockBadge = true;
-        resetTreeState();
-
         windowLayout = layout;
         main.view();
         videos.view();
@@ -147,31 +147,6 @@ struct SignedIn {
         channels.reset();
         folders.reset();
         window.reset();
-        quenlark::Services::downloadInProgress = false;
-        Helper::reset();
-        resetTreeState();
-    }
-
-    static void resetTreeState()
-    {
-        selectedChannels = {};
-        selectedFolders = {};
-    }
-
-    static quenlark::Services& services() { return Common::Container::resolve<quenlark::Services>(); }
-    static Data::Schema& schema() { return Common::Container::resolve<Data::Schema>(); }
-
-    static bool waitEnd() { return QTest::qWaitFor([] { return !services().isRunning(); }, waitMs); }
-    // A manual run to its end.
-    bool run(bool manual = true)
-    {
-        Helper::reset();
-        services().start(manual);
-        if (!services().isRunning() || !waitEnd())
-            return false;
-        // The badge is set from the notification centre's answer, just after the run's end.
-        QCoreApplication::processEvents();
-        return true;
     }
 
     // The outline read afresh, as after a restart.
@@ -183,33 +158,17 @@ struct SignedIn {
             channels->reload();
     }
 
-    // 50 channels of 2 to 4 videos, one of them an hour long.
-    int populate()
-    {
-        for (int i = 0; i < 50; ++i)
-            youtube.addChannel(2 + i % 3);
-        youtube.channels[0].uploads[0].duration = QStringLiteral("PT1H2M3S");
-        return uploads();
-    }
-    int uploads() const
-    {
-        int n = 0;
-        for (const auto& c : youtube.channels)
-            n += c.isSubscribed ? int(c.uploads.size()) : 0;
-        return n;
-    }
-
-    int storedVideos() const { return int(scalar("SELECT count(*) FROM videos")); }
-    int storedChannels() const { return int(scalar("SELECT count(*) FROM channels")); }
     QString footerCounts() const { return main.footerController->countLabel->text(); }
     PlainOutlineView* outline() const { return (mixed ? mixed->outlineView : channels->outlineView)->outlineView; }
 
-    // The window as every end of a run leaves it.
-    void verifyIdleWindow()
+    QString footerText() const { return main.footerController->progressLabel->text(); }
+
+    // The window as every end of a run leaves it; the footer tells a failure until the next run.
+    void verifyIdleWindow(const QString& failure = {})
     {
         QVERIFY(!quenlark::Services::downloadInProgress);
         QVERIFY(!main.progressController->isShown());
-        QCOMPARE(main.footerController->progressLabel->text(), QString());
+        QCOMPARE(footerText(), failure);
         QCOMPARE(main.headerController->mainLabel->text(), QStringLiteral("Quenlark (Beta)"));
         QVERIFY(main.toolbarController->downloadButton()->isEnabled());
     }
@@ -294,7 +253,8 @@ private Q_SLOTS:
     }
 
     // An unsubscribed channel leaves the database with its videos and metadata, the tree, the
-    // video list's titles and the selection; its unwatched videos leave its category's count
+    // video list's titles and the selection, and the list shows what is left selected; its
+    // unwatched videos leave its category's count
     // before it leaves the tree.
     void unsubscribedChannelIsRemoved_data()
     {
@@ -327,6 +287,7 @@ private Q_SLOTS:
         QCOMPARE(s.schema().videoCount(folder.id), goneVideos);
         QVERIFY2(rowIds(s.outline()).contains(gone), qPrintable(rowIds(s.outline()).join(' ')));
         selectedChannels = {gone, kept};
+        s.videos.reloads.clear();
 
         s.youtube.channels[7].isSubscribed = false;
         const int total = s.uploads();
@@ -342,6 +303,7 @@ private Q_SLOTS:
         QVERIFY(!rowIds(s.outline()).contains(gone));
         QVERIFY(rowIds(s.outline()).contains(kept));
         QCOMPARE(selectedChannels, QStringList{kept});
+        QCOMPARE(s.videos.reloads, QList<QStringList>{{kept}});
         QVERIFY(!s.videos.channelCache.contains(gone));
         QCOMPARE(s.footerCounts(), QStringLiteral("Subscriptions: 49 | Videos: %1").arg(total));
         QCOMPARE(s.badge.last(), QStringLiteral("badge %1").arg(total));
@@ -364,9 +326,15 @@ private Q_SLOTS:
         QCOMPARE(s.storedChannels(), 50);
         QCOMPARE(s.schema().channelCount(), 50);
         QVERIFY(rowIds(s.outline()).contains(s.youtube.channels[45].id));
-        QCOMPARE(lines(QStringLiteral("subscriptionServiceFinished()")), 1);
+        QCOMPARE(reportedBy(QStringLiteral("subscriptionServiceFinished()")), 1);
         // The channel is still stored, so its videos are too.
         QCOMPARE(s.storedVideos(), s.uploads() + int(s.youtube.channels[45].uploads.size()));
+        s.verifyIdleWindow(QStringLiteral("Download failed. YouTube did not send the whole list of your subscriptions."));
+
+        // The next run that goes through says nothing.
+        s.youtube.failures.clear();
+        QVERIFY(s.run());
+        QCOMPARE(s.storedChannels(), 49);
         s.verifyIdleWindow();
     }
 
@@ -435,9 +403,21 @@ private Q_SLOTS:
         QCOMPARE(s.storedChannels(), 50);
         QCOMPARE(s.storedVideos(), total);
         QCOMPARE(s.schema().videoCount(), total);
-        QCOMPARE(lines(QStringLiteral("videoServiceFinished()")), 1);
+        QCOMPARE(reportedBy(QStringLiteral("videoServiceFinished()")), 1);
         QVERIFY2(reportLines().join('\n').contains(QStringLiteral("quota")), qPrintable(reportLines().join('\n')));
-        s.verifyIdleWindow();
+        const QString footer = s.footerText();
+        s.verifyIdleWindow(footer);
+        const QDateTime until = Common::Store::value(::Services::Settings::quotaPausedUntil).toDateTime().toLocalTime();
+        QVERIFY(until > QDateTime::currentDateTime());
+        QVERIFY2(footer.startsWith(QStringLiteral("Download failed. YouTube's daily quota is used up; downloads resume "))
+                     && footer.contains(until.toString(QStringLiteral("HH:mm"))),
+                 qPrintable(footer));
+
+        // An automatic run in the pause asks YouTube nothing and says the same.
+        const int units = s.youtube.units();
+        QVERIFY(s.run(false));
+        QCOMPARE(s.youtube.units(), units);
+        s.verifyIdleWindow(footer);
     }
 
     // A store call that fails takes back the calls before it: nothing of the result is kept,
@@ -453,12 +433,70 @@ private Q_SLOTS:
         QCOMPARE(s.storedChannels(), 0);
         QCOMPARE(s.schema().channelCount(), 0);
         QCOMPARE(rowIds(s.outline()).size(), 1);
-        QCOMPARE(lines(QStringLiteral("subscriptionServiceFinished()")), 1);
+        QCOMPARE(reportedBy(QStringLiteral("subscriptionServiceFinished()")), 1);
         QCOMPARE(Helper::subscriptionInfo(), 0);
         QCOMPARE(s.youtube.calls(QStringLiteral("feed")), 0);
         QCOMPARE(s.youtube.calls(QStringLiteral("videos")), 0);
         QVERIFY(!s.services().videoService);
-        s.verifyIdleWindow();
+        s.verifyIdleWindow(QStringLiteral("Download failed. What was downloaded could not be saved on this computer."));
+    }
+
+    // A run that cannot start its services says why: the sign-in, or the database.
+    void failureBeforeTheServices_data()
+    {
+        QTest::addColumn<bool>("revoked");
+        QTest::addColumn<QString>("footer");
+        QTest::newRow("sign-in revoked")
+            << true << "Download failed. Your Google sign-in has expired or was revoked. Please sign in again.";
+        QTest::newRow("database unreadable") << false << "Download failed. Your subscriptions on this computer could not be read.";
+    }
+    void failureBeforeTheServices()
+    {
+        QFETCH(bool, revoked);
+        QFETCH(QString, footer);
+        SignedIn s;
+        s.populate();
+        if (revoked)
+            s.google.revokeAll();
+        else
+            Data::Database::connection()->execute("DROP TABLE channel_metadata; DROP TABLE channels;");
+        QVERIFY(s.run());
+        QCOMPARE(reportedBy(QStringLiteral("startSubscriptionService()")), 1);
+        QCOMPARE(s.youtube.totalCalls(), 0);
+        s.verifyIdleWindow(footer);
+    }
+
+    // A sign-out and a quick sign-in while a result is being stored: the store's calls stay on
+    // the connection that holds its transaction, which the cancel takes back; the next user's
+    // database gets nothing of it.
+    void signOutDuringTheStoreWritesNothingElsewhere()
+    {
+        SignedIn s;
+        s.populate();
+        const QString first = Common::FileSystem::user();
+        const auto signInAs = [](const QString& id) {
+            DataConnection::close();
+            Common::FileSystem::setUser(id);
+            QVERIFY(DataConnection::open());
+        };
+        Data::Database::connection()->execute("CREATE TRIGGER hook AFTER INSERT ON channels BEGIN SELECT hook(); END;");
+        SqlHook hook([&] {
+            s.services().cancel();
+            signInAs(QStringLiteral("UCsomebodyElse"));
+        });
+
+        Helper::reset();
+        s.services().start(true);
+        QVERIFY(s.waitEnd());
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(waitMs));
+        QVERIFY(hook.fired());
+        QCOMPARE(s.storedChannels(), 0);
+        QCOMPARE(scalar("SELECT count(*) FROM channel_metadata"), 0);
+
+        signInAs(first);
+        QCOMPARE(s.storedChannels(), 0);
+        QCOMPARE(scalar("SELECT count(*) FROM channel_metadata"), 0);
+        QCOMPARE(reportLines(), QStringList());
     }
 
     // YouTube refuses a token that has not run out: the run gets a new one and goes on.

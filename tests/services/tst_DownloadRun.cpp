@@ -8,7 +8,9 @@
 #include "toolkit/Dialogs.h"
 
 #include <common/Container.h>
+#include <common/Store.h>
 #include <services/ServiceHelper.h>
+#include <services/Settings.h>
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -134,6 +136,43 @@ private Q_SLOTS:
         QVERIFY(!quenlark::Services::downloadInProgress);
         QVERIFY(p.timer().timer == timer);
         QCOMPARE(tokenFailures(), 3);
+    }
+
+    // While downloads are paused for YouTube's quota a manual start says when they resume and
+    // uses up none of the manual runs; once the pause is over it starts a run as usual.
+    void manualStartDuringTheQuotaPause_data()
+    {
+        QTest::addColumn<int>("minutes"); // from now to the end of the pause
+        QTest::addColumn<bool>("paused");
+        QTest::newRow("paused") << 90 << true;
+        QTest::newRow("pause over") << -1 << false;
+    }
+    void manualStartDuringTheQuotaPause()
+    {
+        QFETCH(int, minutes);
+        QFETCH(bool, paused);
+        Profile p;
+        // A whole minute, so that the time shown is the one the pause ends in.
+        QDateTime until = QDateTime::currentDateTime().addSecs(minutes * 60);
+        until.setTime(QTime(until.time().hour(), until.time().minute()));
+        Common::Store::setValue(::Services::Settings::quotaPausedUntil, until.toUTC());
+
+        p.services().start(true);
+        QCOMPARE(p.services().isRunning(), !paused);
+        QCOMPARE(quenlark::Services::downloadInProgress.load(), !paused);
+        QCOMPARE(Helper::runs.load(), paused ? 3 : 2);
+        if (!paused) {
+            QCOMPARE(p.alerts, QStringList());
+            QVERIFY(p.waitEnd());
+            return;
+        }
+        QCOMPARE(p.alerts.size(), 1);
+        const QStringList parts = p.alerts[0].split(" | ");
+        QCOMPARE(parts.value(0), QStringLiteral("Downloads are paused: YouTube's daily quota is used up."));
+        QVERIFY2(parts.value(1).startsWith(QStringLiteral("Downloads resume ")), qPrintable(parts.value(1)));
+        QVERIFY2(parts.value(1).contains(until.toString(QStringLiteral("HH:mm"))), qPrintable(parts.value(1)));
+        QCOMPARE(parts.value(2), QStringLiteral("OK"));
+        QCOMPARE(tokenFailures(), 0);
     }
 
     // An automatic run resets the limit and leaves the download controls enabled.

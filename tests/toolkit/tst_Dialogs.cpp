@@ -136,6 +136,8 @@ private slots:
         QTest::newRow("download limit 15") << "limit:15" << "OK" << "Please wait about 15 minute(s) to download new videos." << limitInfo << false << QStringList{"OK"} << false;
         QTest::newRow("download limit 1") << "limit:1" << "OK" << "Please wait about 1 minute(s) to download new videos." << limitInfo << false << QStringList{"OK"} << false;
         QTest::newRow("download limit 0") << "limit:0" << "" << "Please wait about 0 minute(s) to download new videos." << limitInfo << false << QStringList{"OK"} << false;
+        QTest::newRow("download paused") << "paused:tomorrow at 09:00" << "OK" << "Downloads are paused: YouTube's daily quota is used up."
+                                         << "Downloads resume tomorrow at 09:00." << false << QStringList{"OK"} << false;
         const QString ask = "Are you sure you want to mark all videos as watched?";
         QTest::newRow("mark all confirmed") << "confirm" << "OK" << ask << "" << false << QStringList{"OK", "Cancel"} << true;
         QTest::newRow("mark all cancelled") << "confirm" << "Cancel" << ask << "" << false << QStringList{"OK", "Cancel"} << false;
@@ -161,6 +163,8 @@ private slots:
         bool returned = false;
         if (call.startsWith("limit:"))
             Dialogs::showDownloadLimit(call.mid(6).toInt());
+        else if (call.startsWith("paused:"))
+            Dialogs::showDownloadPaused(call.mid(7));
         else if (call == "confirm")
             returned = Dialogs::confirmMarkAll();
         else if (call == "error")
