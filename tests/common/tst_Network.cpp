@@ -2,6 +2,9 @@
 #include <QtConcurrent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <atomic>
+#include <memory>
+#include <optional>
 
 #include "support/LoopbackServer.h"
 #include "support/TempProfile.h"
@@ -44,9 +47,23 @@ bool finished(const QFuture<T>& future, int ms = 10000)
     return QTest::qWaitFor([&] { return future.isFinished(); }, ms);
 }
 
-QByteArray bytesOf(const QFuture<QByteArray>& future)
+// The answer of one thumbnail fetch, and the thread it came on.
+struct Caught {
+    std::optional<QByteArray> bytes;
+    QThread* thread = nullptr;
+};
+
+Common::ThumbnailCache::Answer catcher(Caught& caught)
 {
-    return future.resultCount() > 0 ? future.result() : QByteArray();
+    return [&caught](const QByteArray& bytes) {
+        caught.bytes = bytes;
+        caught.thread = QThread::currentThread();
+    };
+}
+
+bool arrived(const Caught& caught, int ms = 10000)
+{
+    return QTest::qWaitFor([&] { return caught.bytes.has_value(); }, ms);
 }
 
 // The message of the failure a finished future carries; empty when it succeeded.
@@ -98,6 +115,9 @@ private Q_SLOTS:
     void thumbnailRefusedAddressMakesNoRequest();
     void thumbnailUnsafeIdAnswersNothing_data();
     void thumbnailUnsafeIdAnswersNothing();
+    void thumbnailAnswerDropped_data();
+    void thumbnailAnswerDropped();
+    void thumbnailAnswersOnTheContextsThread();
 
     void feedbackSendsFieldsAndImage();
     void feedbackFailures_data();
@@ -119,15 +139,16 @@ void tst_Network::thumbnailHitFromDiskWithoutRequest()
     writeFile(folder + "/" + videoId + ".jpg", "kept video");
 
     Common::ThumbnailCache cache(folder);
-    const auto channel = cache.fetch(server.url("/c.jpg").toString(), channelId);
-    const auto video = cache.fetch(videoId);
-    QVERIFY(finished(channel) && finished(video));
-    QCOMPARE(bytesOf(channel), jpeg);
-    QCOMPARE(bytesOf(video), QByteArray("kept video"));
+    QObject context;
+    Caught channel, video, noAddress;
+    cache.fetch(server.url("/c.jpg").toString(), channelId, &context, catcher(channel));
+    cache.fetch(videoId, &context, catcher(video));
     // A kept image answers even when its address is no longer usable.
-    const auto noAddress = cache.fetch(QString(), channelId);
-    QVERIFY(finished(noAddress));
-    QCOMPARE(bytesOf(noAddress), jpeg);
+    cache.fetch(QString(), channelId, &context, catcher(noAddress));
+    QVERIFY(arrived(channel) && arrived(video) && arrived(noAddress));
+    QCOMPARE(*channel.bytes, jpeg);
+    QCOMPARE(*video.bytes, QByteArray("kept video"));
+    QCOMPARE(*noAddress.bytes, jpeg);
     QCOMPARE(server.count(), 0);
 }
 
@@ -141,30 +162,27 @@ void tst_Network::thumbnailMissDownloadsAndKeeps()
     const QString folder = profile.cacheFolder() + "/new/folder";
     Common::ThumbnailCache cache(folder);
 
-    // Started off the main thread, continued on it, as the cells do.
-    QThread* continuedOn = nullptr;
-    QByteArray delivered;
+    // Started off the main thread, answered on the context's.
     QObject context;
-    QFuture<QByteArray> future = QtConcurrent::run([&] {
-        return cache.fetch(server.url("/img/c.jpg").toString(), channelId);
-    }).result();
-    future.then(&context, [&](const QByteArray& bytes) {
-        continuedOn = QThread::currentThread();
-        delivered = bytes;
-    });
-    QTRY_COMPARE_WITH_TIMEOUT(continuedOn, QThread::currentThread(), 10000);
-    QCOMPARE(delivered, jpeg);
+    Caught channel;
+    QtConcurrent::run([&] { cache.fetch(server.url("/img/c.jpg").toString(), channelId, &context, catcher(channel)); })
+        .waitForFinished();
+    QVERIFY(arrived(channel));
+    QCOMPARE(channel.thread, QThread::currentThread());
+    QCOMPARE(*channel.bytes, jpeg);
     QCOMPARE(readFile(folder + "/" + channelId + ".jpg"), jpeg);
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({channelId + ".jpg"})); // no temporary left
 
-    const auto video = cache.fetch(videoId);
-    QVERIFY(finished(video));
-    QCOMPARE(bytesOf(video), QByteArray("video image"));
+    Caught video;
+    cache.fetch(videoId, &context, catcher(video));
+    QVERIFY(arrived(video));
+    QCOMPARE(*video.bytes, QByteArray("video image"));
     QCOMPARE(readFile(folder + "/" + videoId + ".jpg"), QByteArray("video image"));
 
-    const auto again = cache.fetch(server.url("/img/c.jpg").toString(), channelId);
-    QVERIFY(finished(again));
-    QCOMPARE(bytesOf(again), jpeg);
+    Caught again;
+    cache.fetch(server.url("/img/c.jpg").toString(), channelId, &context, catcher(again));
+    QVERIFY(arrived(again));
+    QCOMPARE(*again.bytes, jpeg);
     QCOMPARE(server.count("/img/c.jpg"), 1);
     QCOMPARE(server.count(), 2);
 }
@@ -210,10 +228,12 @@ void tst_Network::thumbnailAnswers()
     const QString folder = profile.cacheFolder() + "/channels";
     Common::ThumbnailCache cache(folder);
 
-    const auto future = cache.fetch(server.url("/img/c.jpg").toString(), channelId);
-    QVERIFY(finished(future));
+    QObject context;
+    Caught caught;
+    cache.fetch(server.url("/img/c.jpg").toString(), channelId, &context, catcher(caught));
+    QVERIFY(arrived(caught));
     QCOMPARE(server.count("/img/c.jpg"), 1);
-    const QByteArray bytes = bytesOf(future);
+    const QByteArray bytes = *caught.bytes;
     const QString kept = folder + "/" + channelId + ".jpg";
     if (image) {
         QVERIFY(!bytes.isEmpty());
@@ -252,9 +272,11 @@ void tst_Network::thumbnailRefusedAddressMakesNoRequest()
     server.route("/img/c.jpg", LoopbackServer::Response::ok(jpeg, "image/jpeg"));
     const QString folder = profile.cacheFolder() + "/channels";
 
-    const auto future = Common::ThumbnailCache(folder).fetch(address.replace("<base>", server.base()), channelId);
-    QVERIFY(finished(future, 3000));
-    QCOMPARE(bytesOf(future), QByteArray());
+    QObject context;
+    Caught caught;
+    Common::ThumbnailCache(folder).fetch(address.replace("<base>", server.base()), channelId, &context, catcher(caught));
+    QVERIFY(arrived(caught, 3000));
+    QCOMPARE(*caught.bytes, QByteArray());
     QTest::qWait(50);
     QCOMPARE(server.count(), 0);
     QVERIFY(!QFileInfo::exists(folder));
@@ -281,11 +303,15 @@ void tst_Network::thumbnailUnsafeIdAnswersNothing()
     const QString folder = profile.cacheFolder() + "/a/b/c";
     Common::ThumbnailCache cache(folder);
 
-    const auto channel = cache.fetch(server.url("/img/c.jpg").toString(), id);
-    const auto video = cache.fetch(id);
-    QVERIFY(finished(channel) && finished(video));
-    QCOMPARE(bytesOf(channel), QByteArray());
-    QCOMPARE(bytesOf(video), QByteArray());
+    QObject context;
+    Caught channel, video;
+    cache.fetch(server.url("/img/c.jpg").toString(), id, &context, catcher(channel));
+    cache.fetch(id, &context, catcher(video));
+    // Even an answer known at once comes through the event loop, after the caller has its handle.
+    QVERIFY(!channel.bytes && !video.bytes);
+    QVERIFY(arrived(channel) && arrived(video));
+    QCOMPARE(*channel.bytes, QByteArray());
+    QCOMPARE(*video.bytes, QByteArray());
     QTest::qWait(50);
     QCOMPARE(server.count(), 0);
     QDirIterator files(profile.root(), QDir::Files, QDirIterator::Subdirectories);
@@ -293,6 +319,65 @@ void tst_Network::thumbnailUnsafeIdAnswersNothing()
         const QString file = files.next();
         QVERIFY2(!file.endsWith(".jpg"), qPrintable(file));
     }
+}
+
+void tst_Network::thumbnailAnswerDropped_data()
+{
+    QTest::addColumn<bool>("kept"); // a kept image answers at once; otherwise it comes late
+    QTest::addColumn<bool>("cancel"); // cancel the fetch, or destroy its context
+    QTest::newRow("kept, cancelled") << true << true;
+    QTest::newRow("kept, context destroyed") << true << false;
+    QTest::newRow("downloading, cancelled") << false << true;
+    QTest::newRow("downloading, context destroyed") << false << false;
+}
+
+void tst_Network::thumbnailAnswerDropped()
+{
+    QFETCH(bool, kept);
+    QFETCH(bool, cancel);
+    TempProfile profile;
+    LoopbackServer server;
+    ThumbnailOptions options(server);
+    LoopbackServer::Response late = LoopbackServer::Response::ok(jpeg, "image/jpeg");
+    late.delay = 300;
+    server.route("/img/c.jpg", late);
+    const QString folder = profile.cacheFolder() + "/channels";
+    if (kept)
+        writeFile(folder + "/" + channelId + ".jpg", jpeg);
+    Common::ThumbnailCache cache(folder);
+    const QString address = server.url("/img/c.jpg").toString();
+
+    auto context = std::make_unique<QObject>();
+    Caught dropped, other;
+    const Common::ThumbnailFetch fetch = cache.fetch(address, channelId, context.get(), catcher(dropped));
+    QObject otherContext;
+    cache.fetch(address, channelId, &otherContext, catcher(other));
+    if (cancel)
+        fetch.cancel();
+    else
+        context.reset();
+    QVERIFY(arrived(other));
+    QCOMPARE(*other.bytes, jpeg);
+    QTest::qWait(kept ? 50 : 500);
+    QVERIFY(!dropped.bytes);
+}
+
+void tst_Network::thumbnailAnswersOnTheContextsThread()
+{
+    TempProfile profile;
+    const QString folder = profile.cacheFolder() + "/channels";
+    writeFile(folder + "/" + channelId + ".jpg", jpeg);
+    QThread worker;
+    worker.start();
+    QObject context;
+    context.moveToThread(&worker);
+    std::atomic<QThread*> answeredOn = nullptr;
+    Common::ThumbnailCache(folder).fetch("https://thumbnails.invalid/c.jpg", channelId, &context,
+                                         [&](const QByteArray&) { answeredOn = QThread::currentThread(); });
+    QVERIFY(QTest::qWaitFor([&] { return answeredOn.load() != nullptr; }, 10000));
+    QCOMPARE(answeredOn.load(), &worker);
+    worker.quit();
+    worker.wait();
 }
 
 void tst_Network::feedbackSendsFieldsAndImage()
