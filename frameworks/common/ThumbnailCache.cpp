@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -79,12 +80,25 @@ private:
 
 using DeliveryPtr = std::shared_ptr<Delivery>;
 
+bool decodes(const QByteArray& bytes)
+{
+    return !bytes.isEmpty() && !QImage::fromData(bytes).isNull();
+}
+
+// A kept file that cannot be answered with is removed, so that the next fetch downloads it again.
 QByteArray readCached(const QString& path)
 {
     QFile file(path);
-    if (file.size() <= 0 || file.size() > ThumbnailCache::sizeCap || !file.open(QIODevice::ReadOnly))
+    if (!file.exists())
         return {};
-    return file.readAll();
+    QByteArray bytes;
+    if (file.size() <= ThumbnailCache::sizeCap && file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    file.close();
+    if (decodes(bytes))
+        return bytes;
+    file.remove();
+    return {};
 }
 
 bool store(const QString& path, const QByteArray& bytes)
@@ -134,7 +148,7 @@ void download(QNetworkAccessManager& manager, const QUrl& url, const QString& pa
         if (reply->error() != QNetworkReply::NoError || status != 200 || !isImage(*reply))
             return delivery->deliver({});
         const QByteArray bytes = reply->read(ThumbnailCache::sizeCap + 1);
-        if (bytes.isEmpty() || bytes.size() > ThumbnailCache::sizeCap || !reply->atEnd())
+        if (bytes.size() > ThumbnailCache::sizeCap || !reply->atEnd() || !decodes(bytes))
             return delivery->deliver({});
         // A failed write still answers: the image is good, only the cache missed it.
         store(path, bytes);

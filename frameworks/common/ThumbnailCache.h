@@ -26,9 +26,10 @@ private:
 };
 
 // Thumbnail images kept as "<id>.jpg" in one folder. A fetch answers from the file when it is
-// there, without a request; otherwise it downloads the image (https only), stores it atomically
-// and answers with its bytes. Any failure (unsafe id, refused address, transfer error, a status
-// other than 200, no image, too large, timeout) answers with empty bytes and stores nothing.
+// there and decodes, without a request; otherwise it drops the file, downloads the image (https
+// only), stores it atomically and answers with its bytes. Any failure (unsafe id, refused address,
+// transfer error, a status other than 200, bytes that do not decode as an image, too large,
+// timeout) answers with empty bytes and stores nothing.
 // Fetches may be started from any thread. The answer is delivered once, on the thread of
 // `context` through its event loop and never inside the fetch call; it is dropped when the
 // context is destroyed first or the fetch was cancelled (without a context nothing is delivered).

@@ -2,6 +2,8 @@
 #include <QtConcurrent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QBuffer>
+#include <QImage>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -22,7 +24,26 @@ namespace {
 
 const QString channelId = QStringLiteral("UCabcdefghijklmnopqrstuv");
 const QString videoId = QStringLiteral("dQw4w9WgXcQ");
-const QByteArray jpeg = QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(3000, 'j') + QByteArray("\xFF\xD9", 2);
+// A small encoded picture of one colour, as a thumbnail server answers it.
+QByteArray pictureOf(const QColor& color)
+{
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+const QByteArray picture = pictureOf(Qt::red);
+const QByteArray videoPicture = pictureOf(Qt::blue);
+
+// A picture with filler after its end, which decoders pass over, to reach a size.
+QByteArray padded(const QByteArray& bytes, qint64 size)
+{
+    return bytes + QByteArray(size - bytes.size(), '\0');
+}
 
 // Points the thumbnail fetches at the loopback server for one test case.
 class ThumbnailOptions {
@@ -111,6 +132,8 @@ private Q_SLOTS:
     void thumbnailMissDownloadsAndKeeps();
     void thumbnailAnswers_data();
     void thumbnailAnswers();
+    void thumbnailKeptFileThatIsNoImage_data();
+    void thumbnailKeptFileThatIsNoImage();
     void thumbnailRefusedAddressMakesNoRequest_data();
     void thumbnailRefusedAddressMakesNoRequest();
     void thumbnailUnsafeIdAnswersNothing_data();
@@ -135,8 +158,8 @@ void tst_Network::thumbnailHitFromDiskWithoutRequest()
     ThumbnailOptions options(server);
     server.route("/c.jpg", LoopbackServer::Response::ok("fresh", "image/jpeg"));
     const QString folder = profile.cacheFolder() + "/thumbs";
-    writeFile(folder + "/" + channelId + ".jpg", jpeg);
-    writeFile(folder + "/" + videoId + ".jpg", "kept video");
+    writeFile(folder + "/" + channelId + ".jpg", picture);
+    writeFile(folder + "/" + videoId + ".jpg", videoPicture);
 
     Common::ThumbnailCache cache(folder);
     QObject context;
@@ -146,9 +169,9 @@ void tst_Network::thumbnailHitFromDiskWithoutRequest()
     // A kept image answers even when its address is no longer usable.
     cache.fetch(QString(), channelId, &context, catcher(noAddress));
     QVERIFY(arrived(channel) && arrived(video) && arrived(noAddress));
-    QCOMPARE(*channel.bytes, jpeg);
-    QCOMPARE(*video.bytes, QByteArray("kept video"));
-    QCOMPARE(*noAddress.bytes, jpeg);
+    QCOMPARE(*channel.bytes, picture);
+    QCOMPARE(*video.bytes, videoPicture);
+    QCOMPARE(*noAddress.bytes, picture);
     QCOMPARE(server.count(), 0);
 }
 
@@ -157,8 +180,8 @@ void tst_Network::thumbnailMissDownloadsAndKeeps()
     TempProfile profile;
     LoopbackServer server;
     ThumbnailOptions options(server);
-    server.route("/img/c.jpg", LoopbackServer::Response::ok(jpeg, "image/jpeg"));
-    server.route("/vi/" + videoId + "/mqdefault.jpg", LoopbackServer::Response::ok("video image", "image/jpeg"));
+    server.route("/img/c.jpg", LoopbackServer::Response::ok(picture, "image/jpeg"));
+    server.route("/vi/" + videoId + "/mqdefault.jpg", LoopbackServer::Response::ok(videoPicture, "image/jpeg"));
     const QString folder = profile.cacheFolder() + "/new/folder";
     Common::ThumbnailCache cache(folder);
 
@@ -169,20 +192,20 @@ void tst_Network::thumbnailMissDownloadsAndKeeps()
         .waitForFinished();
     QVERIFY(arrived(channel));
     QCOMPARE(channel.thread, QThread::currentThread());
-    QCOMPARE(*channel.bytes, jpeg);
-    QCOMPARE(readFile(folder + "/" + channelId + ".jpg"), jpeg);
+    QCOMPARE(*channel.bytes, picture);
+    QCOMPARE(readFile(folder + "/" + channelId + ".jpg"), picture);
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({channelId + ".jpg"})); // no temporary left
 
     Caught video;
     cache.fetch(videoId, &context, catcher(video));
     QVERIFY(arrived(video));
-    QCOMPARE(*video.bytes, QByteArray("video image"));
-    QCOMPARE(readFile(folder + "/" + videoId + ".jpg"), QByteArray("video image"));
+    QCOMPARE(*video.bytes, videoPicture);
+    QCOMPARE(readFile(folder + "/" + videoId + ".jpg"), videoPicture);
 
     Caught again;
     cache.fetch(server.url("/img/c.jpg").toString(), channelId, &context, catcher(again));
     QVERIFY(arrived(again));
-    QCOMPARE(*again.bytes, jpeg);
+    QCOMPARE(*again.bytes, picture);
     QCOMPARE(server.count("/img/c.jpg"), 1);
     QCOMPARE(server.count(), 2);
 }
@@ -193,24 +216,27 @@ void tst_Network::thumbnailAnswers_data()
     QTest::addColumn<R>("response");
     QTest::addColumn<bool>("image");
     const qint64 cap = Common::ThumbnailCache::sizeCap;
-    R unsized = R::ok(QByteArray(cap + 1, 'x'), "image/jpeg");
+    R unsized = R::ok(padded(picture, cap + 1), "image/jpeg");
     unsized.sendLength = false;
     R hang;
     hang.hang = true;
     R empty200 = R::ok({}, "image/jpeg");
     R noType;
-    noType.body = jpeg;
+    noType.body = picture;
 
-    QTest::newRow("exactly the cap") << R::ok(QByteArray(cap, 'x'), "image/jpeg") << true;
+    QTest::newRow("exactly the cap") << R::ok(padded(picture, cap), "image/jpeg") << true;
     QTest::newRow("no content type") << noType << true;
     QTest::newRow("redirect on loopback") << R::redirect("/img/real.jpg") << true;
     QTest::newRow("404") << R::error(404) << false;
-    QTest::newRow("500 with an image body") << [] { R r = R::ok(jpeg, "image/jpeg"); r.status = 500; return r; }() << false;
+    QTest::newRow("500 with an image body") << [] { R r = R::ok(picture, "image/jpeg"); r.status = 500; return r; }() << false;
     QTest::newRow("204") << [] { R r; r.status = 204; return r; }() << false;
     QTest::newRow("empty 200") << empty200 << false;
-    QTest::newRow("over the cap, with length") << R::ok(QByteArray(cap + 1, 'x'), "image/jpeg") << false;
+    QTest::newRow("over the cap, with length") << R::ok(padded(picture, cap + 1), "image/jpeg") << false;
     QTest::newRow("over the cap, no length") << unsized << false;
     QTest::newRow("not an image") << R::ok("<html>error</html>", "text/html") << false;
+    QTest::newRow("labelled an image, not one") << R::ok("<html>error</html>", "image/jpeg") << false;
+    QTest::newRow("no content type, not an image") << [] { R r; r.body = QByteArray(3000, 'j'); return r; }() << false;
+    QTest::newRow("cut short") << R::ok(picture.left(picture.size() / 2), "image/png") << false;
     QTest::newRow("redirect to a plain http host") << R::redirect("http://192.0.2.1/x.jpg") << false;
     QTest::newRow("redirect to another scheme") << R::redirect("ftp://127.0.0.1/x.jpg") << false;
     QTest::newRow("no answer (timeout)") << hang << false;
@@ -224,7 +250,7 @@ void tst_Network::thumbnailAnswers()
     LoopbackServer server;
     ThumbnailOptions options(server, 700);
     server.route("/img/c.jpg", response);
-    server.route("/img/real.jpg", LoopbackServer::Response::ok(jpeg, "image/jpeg"));
+    server.route("/img/real.jpg", LoopbackServer::Response::ok(picture, "image/jpeg"));
     const QString folder = profile.cacheFolder() + "/channels";
     Common::ThumbnailCache cache(folder);
 
@@ -243,6 +269,39 @@ void tst_Network::thumbnailAnswers()
         QVERIFY(!QFileInfo::exists(kept));
         QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
     }
+}
+
+void tst_Network::thumbnailKeptFileThatIsNoImage_data()
+{
+    QTest::addColumn<QByteArray>("kept");
+    QTest::addColumn<QString>("address"); // "<base>" stands for the loopback server
+    QTest::addColumn<bool>("fetched"); // fetched again and kept, or only dropped
+    QTest::newRow("not an image, fetched again") << QByteArray("<html>error</html>") << "<base>/img/c.jpg" << true;
+    QTest::newRow("cut short, fetched again") << videoPicture.left(videoPicture.size() / 2) << "<base>/img/c.jpg" << true;
+    QTest::newRow("not an image, address refused") << QByteArray("<html>error</html>") << "ftp://127.0.0.1/c.jpg" << false;
+}
+
+void tst_Network::thumbnailKeptFileThatIsNoImage()
+{
+    QFETCH(QByteArray, kept);
+    QFETCH(QString, address);
+    QFETCH(bool, fetched);
+    TempProfile profile;
+    LoopbackServer server;
+    ThumbnailOptions options(server);
+    server.route("/img/c.jpg", LoopbackServer::Response::ok(picture, "image/png"));
+    const QString folder = profile.cacheFolder() + "/channels";
+    const QString file = folder + "/" + channelId + ".jpg";
+    writeFile(file, kept);
+
+    QObject context;
+    Caught caught;
+    Common::ThumbnailCache(folder).fetch(address.replace("<base>", server.base()), channelId, &context, catcher(caught));
+    QVERIFY(arrived(caught));
+    QCOMPARE(*caught.bytes, fetched ? picture : QByteArray());
+    QCOMPARE(server.count(), fetched ? 1 : 0);
+    QCOMPARE(readFile(file), fetched ? picture : QByteArray());
+    QCOMPARE(QFileInfo::exists(file), fetched);
 }
 
 void tst_Network::thumbnailRefusedAddressMakesNoRequest_data()
@@ -269,7 +328,7 @@ void tst_Network::thumbnailRefusedAddressMakesNoRequest()
     auto o = Common::ThumbnailCache::options();
     o.loopbackHttp = loopbackHttp;
     Common::ThumbnailCache::setOptions(o);
-    server.route("/img/c.jpg", LoopbackServer::Response::ok(jpeg, "image/jpeg"));
+    server.route("/img/c.jpg", LoopbackServer::Response::ok(picture, "image/jpeg"));
     const QString folder = profile.cacheFolder() + "/channels";
 
     QObject context;
@@ -299,7 +358,7 @@ void tst_Network::thumbnailUnsafeIdAnswersNothing()
     TempProfile profile;
     LoopbackServer server;
     ThumbnailOptions options(server);
-    server.setFallback([](const LoopbackServer::Request&) { return LoopbackServer::Response::ok(jpeg, "image/jpeg"); });
+    server.setFallback([](const LoopbackServer::Request&) { return LoopbackServer::Response::ok(picture, "image/jpeg"); });
     const QString folder = profile.cacheFolder() + "/a/b/c";
     Common::ThumbnailCache cache(folder);
 
@@ -338,12 +397,12 @@ void tst_Network::thumbnailAnswerDropped()
     TempProfile profile;
     LoopbackServer server;
     ThumbnailOptions options(server);
-    LoopbackServer::Response late = LoopbackServer::Response::ok(jpeg, "image/jpeg");
+    LoopbackServer::Response late = LoopbackServer::Response::ok(picture, "image/jpeg");
     late.delay = 300;
     server.route("/img/c.jpg", late);
     const QString folder = profile.cacheFolder() + "/channels";
     if (kept)
-        writeFile(folder + "/" + channelId + ".jpg", jpeg);
+        writeFile(folder + "/" + channelId + ".jpg", picture);
     Common::ThumbnailCache cache(folder);
     const QString address = server.url("/img/c.jpg").toString();
 
@@ -357,7 +416,7 @@ void tst_Network::thumbnailAnswerDropped()
     else
         context.reset();
     QVERIFY(arrived(other));
-    QCOMPARE(*other.bytes, jpeg);
+    QCOMPARE(*other.bytes, picture);
     QTest::qWait(kept ? 50 : 500);
     QVERIFY(!dropped.bytes);
 }
@@ -366,7 +425,7 @@ void tst_Network::thumbnailAnswersOnTheContextsThread()
 {
     TempProfile profile;
     const QString folder = profile.cacheFolder() + "/channels";
-    writeFile(folder + "/" + channelId + ".jpg", jpeg);
+    writeFile(folder + "/" + channelId + ".jpg", picture);
     QThread worker;
     worker.start();
     QObject context;
