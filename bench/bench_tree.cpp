@@ -24,9 +24,11 @@
 #include <data/Data.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFutureWatcher>
+#include <QImage>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -179,8 +181,13 @@ void seedThumbnails(const QStringList& channels)
 {
     const Common::ThumbnailCache cache(Common::FileSystem::channelThumbnails());
     QDir().mkpath(cache.folder());
-    QFile image(QStringLiteral(":/qt-project.org/styles/commonstyle/images/standardbutton-apply-32.png"));
-    const QByteArray bytes = image.open(QIODevice::ReadOnly) ? image.readAll() : QByteArray("x");
+    // Only a file that decodes is answered from the cache.
+    QImage image(32, 32, QImage::Format_RGB32);
+    image.fill(QColor(200, 60, 60));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
     for (const QString& id : channels) {
         QFile file(cache.path(id));
         if (!cache.path(id).isEmpty() && file.open(QIODevice::WriteOnly))

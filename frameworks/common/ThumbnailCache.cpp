@@ -6,14 +6,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QPromise>
+#include <QPointer>
 #include <QSaveFile>
+#include <atomic>
 #include <memory>
+#include <utility>
 
 namespace Common {
+
+struct ThumbnailFetch::State {
+    std::atomic<bool> canceled = false;
+};
 
 namespace {
 QMutex optionsMutex;
@@ -23,29 +30,75 @@ ThumbnailCache::Options& currentOptions()
     return options;
 }
 
-using Promise = std::shared_ptr<QPromise<QByteArray>>;
+using State = std::shared_ptr<ThumbnailFetch::State>;
 
-QFuture<QByteArray> nothing()
+// Carries the one answer of a fetch to the thread of its context. The relay lives in that thread,
+// so the context's guard is only read where the context is destroyed, and no call is ever queued
+// on an object that may be gone.
+class Delivery {
+public:
+    Delivery(QObject* context, ThumbnailCache::Answer answer) : _context(context), _answer(std::move(answer))
+    {
+        if (!context)
+            return;
+        _relay = new QObject;
+        _relay->moveToThread(context->thread());
+    }
+    ~Delivery()
+    {
+        if (_relay)
+            _relay->deleteLater();
+    }
+    Delivery(const Delivery&) = delete;
+    Delivery& operator=(const Delivery&) = delete;
+
+    bool canceled() const { return state->canceled; }
+
+    // Once, from any thread; later calls do nothing.
+    void deliver(const QByteArray& bytes)
+    {
+        QObject* relay = std::exchange(_relay, nullptr);
+        if (!relay)
+            return;
+        QMetaObject::invokeMethod(
+            relay,
+            [relay, context = _context, answer = std::move(_answer), state = state, bytes] {
+                relay->deleteLater();
+                if (context && !state->canceled)
+                    answer(bytes);
+            },
+            Qt::QueuedConnection);
+    }
+
+    const State state = std::make_shared<ThumbnailFetch::State>();
+
+private:
+    QObject* _relay = nullptr;
+    QPointer<QObject> _context;
+    ThumbnailCache::Answer _answer;
+};
+
+using DeliveryPtr = std::shared_ptr<Delivery>;
+
+bool decodes(const QByteArray& bytes)
 {
-    QPromise<QByteArray> promise;
-    promise.start();
-    promise.addResult(QByteArray());
-    promise.finish();
-    return promise.future();
+    return !bytes.isEmpty() && !QImage::fromData(bytes).isNull();
 }
 
-void answer(const Promise& promise, const QByteArray& bytes)
-{
-    promise->addResult(bytes);
-    promise->finish();
-}
-
+// A kept file that cannot be answered with is removed, so that the next fetch downloads it again.
 QByteArray readCached(const QString& path)
 {
     QFile file(path);
-    if (file.size() <= 0 || file.size() > ThumbnailCache::sizeCap || !file.open(QIODevice::ReadOnly))
+    if (!file.exists())
         return {};
-    return file.readAll();
+    QByteArray bytes;
+    if (file.size() <= ThumbnailCache::sizeCap && file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    file.close();
+    if (decodes(bytes))
+        return bytes;
+    file.remove();
+    return {};
 }
 
 bool store(const QString& path, const QByteArray& bytes)
@@ -63,14 +116,14 @@ bool isImage(const QNetworkReply& reply)
 }
 
 // Runs on the network thread.
-void download(QNetworkAccessManager& manager, const QUrl& url, const QString& path, const Promise& promise,
+void download(QNetworkAccessManager& manager, const QUrl& url, const QString& path, const DeliveryPtr& delivery,
               const ThumbnailCache::Options& options)
 {
-    if (promise->isCanceled())
-        return answer(promise, {});
+    if (delivery->canceled())
+        return delivery->deliver({});
     const QByteArray cached = readCached(path);
     if (!cached.isEmpty())
-        return answer(promise, cached);
+        return delivery->deliver(cached);
 
     QNetworkRequest request(url);
     request.setTransferTimeout(options.timeoutMs);
@@ -85,44 +138,50 @@ void download(QNetworkAccessManager& manager, const QUrl& url, const QString& pa
         else
             reply->abort();
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, promise](qint64 received, qint64 total) {
-        if (received > ThumbnailCache::sizeCap || total > ThumbnailCache::sizeCap || promise->isCanceled())
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, delivery](qint64 received, qint64 total) {
+        if (received > ThumbnailCache::sizeCap || total > ThumbnailCache::sizeCap || delivery->canceled())
             reply->abort();
     });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, path, promise] {
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, path, delivery] {
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (reply->error() != QNetworkReply::NoError || status != 200 || !isImage(*reply))
-            return answer(promise, {});
+            return delivery->deliver({});
         const QByteArray bytes = reply->read(ThumbnailCache::sizeCap + 1);
-        if (bytes.isEmpty() || bytes.size() > ThumbnailCache::sizeCap || !reply->atEnd())
-            return answer(promise, {});
+        if (bytes.size() > ThumbnailCache::sizeCap || !reply->atEnd() || !decodes(bytes))
+            return delivery->deliver({});
         // A failed write still answers: the image is good, only the cache missed it.
         store(path, bytes);
-        answer(promise, bytes);
+        delivery->deliver(bytes);
     });
 }
 
-QFuture<QByteArray> start(const QUrl& url, const QString& path)
+State start(const QUrl& url, const QString& path, QObject* context, ThumbnailCache::Answer answer)
 {
     const ThumbnailCache::Options options = ThumbnailCache::options();
-    if (path.isEmpty())
-        return nothing();
-    auto promise = std::make_shared<QPromise<QByteArray>>();
-    promise->start();
-    QFuture<QByteArray> future = promise->future();
+    auto delivery = std::make_shared<Delivery>(context, std::move(answer));
+    if (path.isEmpty()) {
+        delivery->deliver({});
+        return delivery->state;
+    }
     // The address is checked only on a miss: a kept image is good whatever address it came from.
     const bool allowed = isAllowedAddress(url, options.loopbackHttp);
-    const bool queued = NetworkThread::run([url, path, promise, options, allowed](QNetworkAccessManager& manager) {
+    const bool queued = NetworkThread::run([url, path, delivery, options, allowed](QNetworkAccessManager& manager) {
         if (!allowed)
-            return answer(promise, readCached(path));
-        download(manager, url, path, promise, options);
+            return delivery->deliver(readCached(path));
+        download(manager, url, path, delivery, options);
     });
     if (!queued)
-        answer(promise, {});
-    return future;
+        delivery->deliver({});
+    return delivery->state;
 }
 } // namespace
+
+void ThumbnailFetch::cancel() const
+{
+    if (_state)
+        _state->canceled = true;
+}
 
 ThumbnailCache::Options ThumbnailCache::options()
 {
@@ -150,16 +209,15 @@ QString ThumbnailCache::videoAddress(const QString& videoId)
     return options().videoBase + videoId + QStringLiteral("/mqdefault.jpg");
 }
 
-QFuture<QByteArray> ThumbnailCache::fetch(const QString& url, const QString& id) const
+ThumbnailFetch ThumbnailCache::fetch(const QString& url, const QString& id, QObject* context, Answer answer) const
 {
-    return start(QUrl(url, QUrl::StrictMode), path(id));
+    return ThumbnailFetch(start(QUrl(url, QUrl::StrictMode), path(id), context, std::move(answer)));
 }
 
-QFuture<QByteArray> ThumbnailCache::fetch(const QString& videoId) const
+ThumbnailFetch ThumbnailCache::fetch(const QString& videoId, QObject* context, Answer answer) const
 {
-    if (!YouTube::isVideoId(videoId))
-        return nothing();
-    return start(QUrl(videoAddress(videoId), QUrl::StrictMode), path(videoId));
+    const QString kept = YouTube::isVideoId(videoId) ? path(videoId) : QString();
+    return ThumbnailFetch(start(QUrl(videoAddress(videoId), QUrl::StrictMode), kept, context, std::move(answer)));
 }
 
 } // namespace Common

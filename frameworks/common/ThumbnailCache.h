@@ -1,18 +1,38 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFuture>
 #include <QString>
+#include <functional>
+#include <memory>
+
+class QObject;
 
 namespace Common {
 
+// The handle of one thumbnail fetch; copies share it. Cancelling drops the answer: called on the
+// context's thread, no answer is delivered after it returns. Letting the handle go does not
+// cancel.
+class ThumbnailFetch {
+public:
+    ThumbnailFetch() = default;
+    void cancel() const;
+
+    struct State; // opaque
+
+private:
+    friend class ThumbnailCache;
+    explicit ThumbnailFetch(std::shared_ptr<State> state) : _state(std::move(state)) {}
+    std::shared_ptr<State> _state;
+};
+
 // Thumbnail images kept as "<id>.jpg" in one folder. A fetch answers from the file when it is
-// there, without a request; otherwise it downloads the image (https only), stores it atomically
-// and answers with its bytes. Any failure (unsafe id, refused address, transfer error, a status
-// other than 200, no image, too large, timeout) answers with empty bytes and stores nothing.
-// Fetches are asynchronous and may be started from any thread; the result arrives on another
-// thread, so continue with `.then(context, ...)` to get back to a view. Never block the main
-// thread on the future.
+// there and decodes, without a request; otherwise it drops the file, downloads the image (https
+// only), stores it atomically and answers with its bytes. Any failure (unsafe id, refused address,
+// transfer error, a status other than 200, bytes that do not decode as an image, too large,
+// timeout) answers with empty bytes and stores nothing.
+// Fetches may be started from any thread. The answer is delivered once, on the thread of
+// `context` through its event loop and never inside the fetch call; it is dropped when the
+// context is destroyed first or the fetch was cancelled (without a context nothing is delivered).
 class ThumbnailCache {
 public:
     static constexpr qint64 sizeCap = 2 * 1024 * 1024;
@@ -32,10 +52,12 @@ public:
     // The file an id is kept in; empty for an unsafe id.
     QString path(const QString& id) const;
 
+    using Answer = std::function<void(const QByteArray& bytes)>;
+
     // A channel's image from its address, kept under the channel id.
-    QFuture<QByteArray> fetch(const QString& url, const QString& id) const;
+    ThumbnailFetch fetch(const QString& url, const QString& id, QObject* context, Answer answer) const;
     // A video's image, addressed and kept by the video id.
-    QFuture<QByteArray> fetch(const QString& videoId) const;
+    ThumbnailFetch fetch(const QString& videoId, QObject* context, Answer answer) const;
 
     // The address a video's thumbnail is fetched from.
     static QString videoAddress(const QString& videoId);

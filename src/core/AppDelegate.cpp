@@ -7,6 +7,7 @@
 #include "core/Services.h"
 #include "core/Settings.h"
 #include "core/Storyboards.h"
+#include "core/ThumbnailOptions.h"
 #include "core/Windows.h"
 #include "edits/Changes.h"
 #include "toolkit/Dialogs.h"
@@ -31,6 +32,7 @@ AppDelegate::AppDelegate()
     registerDefaultSettings();
     Common::Store::registerDefaults(Auth::Settings::defaults());
     Common::Store::registerDefaults(::Services::Settings::defaults());
+    applyThumbnailOptions();
     registerStoryboards();
 
     using Common::Container;

@@ -5,13 +5,11 @@
 #include "toolkit/Layout.h"
 #include "toolkit/NSLabel.h"
 
-#include <common/Dispatch.h>
 #include <common/FileSystem.h>
 
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 
 namespace quenlark {
 
@@ -152,28 +150,18 @@ void NodeItemBase::awakeFromNib()
 void NodeItemBase::fetchThumbnail(const QString& address, const QString& id)
 {
     cancelThumbnail();
-    const quint64 request = _thumbnailRequest;
-    QFuture<QByteArray> future = thumbnailCache.fetch(address, id);
-    thumbnailCacheTask = future;
-    QPointer<NodeItemBase> self(this);
-    // The fetch answers on another thread; the image is made and set on the main thread, and only
-    // for the newest request of a cell that still exists.
-    future.then(QtFuture::Launch::Sync, [self, request](const QByteArray& bytes) {
-        Common::Dispatch::main([self, request, bytes] {
-            if (!self || self->_thumbnailRequest != request)
-                return;
-            QPixmap image;
-            if (!bytes.isEmpty())
-                image.loadFromData(bytes);
-            self->thumbnailView->setImage(image);
-            self->thumbnailCacheTask.reset();
-        });
+    // Answered on this cell's thread, and only while the cell exists and the fetch is its newest.
+    thumbnailCacheTask = thumbnailCache.fetch(address, id, this, [this](const QByteArray& bytes) {
+        QPixmap image;
+        if (!bytes.isEmpty())
+            image.loadFromData(bytes);
+        thumbnailView->setImage(image);
+        thumbnailCacheTask.reset();
     });
 }
 
 void NodeItemBase::cancelThumbnail()
 {
-    ++_thumbnailRequest;
     if (thumbnailCacheTask) {
         thumbnailCacheTask->cancel();
         thumbnailCacheTask.reset();

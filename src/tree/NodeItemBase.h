@@ -4,9 +4,7 @@
 
 #include <common/ThumbnailCache.h>
 
-#include <QByteArray>
 #include <QColor>
-#include <QFuture>
 #include <QPixmap>
 #include <optional>
 
@@ -65,8 +63,8 @@ public:
     NSLabel* countLabel = nullptr;
     NodeIndicator* indicator = nullptr;
     Common::ThumbnailCache thumbnailCache;
-    // The thumbnail fetch of the last configuration.
-    std::optional<QFuture<QByteArray>> thumbnailCacheTask;
+    // The thumbnail fetch of the last configuration, until it has answered.
+    std::optional<Common::ThumbnailFetch> thumbnailCacheTask;
 
 protected:
     void awakeFromNib();
@@ -75,9 +73,6 @@ protected:
     void fetchThumbnail(const QString& address, const QString& id);
     // Cancels the running fetch, whose result is then dropped.
     void cancelThumbnail();
-
-private:
-    quint64 _thumbnailRequest = 0;
 };
 
 } // namespace quenlark

@@ -2,6 +2,11 @@
 #include <QtConcurrent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QBuffer>
+#include <QImage>
+#include <atomic>
+#include <memory>
+#include <optional>
 
 #include "support/LoopbackServer.h"
 #include "support/TempProfile.h"
@@ -19,7 +24,26 @@ namespace {
 
 const QString channelId = QStringLiteral("UCabcdefghijklmnopqrstuv");
 const QString videoId = QStringLiteral("dQw4w9WgXcQ");
-const QByteArray jpeg = QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(3000, 'j') + QByteArray("\xFF\xD9", 2);
+// A small encoded picture of one colour, as a thumbnail server answers it.
+QByteArray pictureOf(const QColor& color)
+{
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+const QByteArray picture = pictureOf(Qt::red);
+const QByteArray videoPicture = pictureOf(Qt::blue);
+
+// A picture with filler after its end, which decoders pass over, to reach a size.
+QByteArray padded(const QByteArray& bytes, qint64 size)
+{
+    return bytes + QByteArray(size - bytes.size(), '\0');
+}
 
 // Points the thumbnail fetches at the loopback server for one test case.
 class ThumbnailOptions {
@@ -44,9 +68,23 @@ bool finished(const QFuture<T>& future, int ms = 10000)
     return QTest::qWaitFor([&] { return future.isFinished(); }, ms);
 }
 
-QByteArray bytesOf(const QFuture<QByteArray>& future)
+// The answer of one thumbnail fetch, and the thread it came on.
+struct Caught {
+    std::optional<QByteArray> bytes;
+    QThread* thread = nullptr;
+};
+
+Common::ThumbnailCache::Answer catcher(Caught& caught)
 {
-    return future.resultCount() > 0 ? future.result() : QByteArray();
+    return [&caught](const QByteArray& bytes) {
+        caught.bytes = bytes;
+        caught.thread = QThread::currentThread();
+    };
+}
+
+bool arrived(const Caught& caught, int ms = 10000)
+{
+    return QTest::qWaitFor([&] { return caught.bytes.has_value(); }, ms);
 }
 
 // The message of the failure a finished future carries; empty when it succeeded.
@@ -94,10 +132,15 @@ private Q_SLOTS:
     void thumbnailMissDownloadsAndKeeps();
     void thumbnailAnswers_data();
     void thumbnailAnswers();
+    void thumbnailKeptFileThatIsNoImage_data();
+    void thumbnailKeptFileThatIsNoImage();
     void thumbnailRefusedAddressMakesNoRequest_data();
     void thumbnailRefusedAddressMakesNoRequest();
     void thumbnailUnsafeIdAnswersNothing_data();
     void thumbnailUnsafeIdAnswersNothing();
+    void thumbnailAnswerDropped_data();
+    void thumbnailAnswerDropped();
+    void thumbnailAnswersOnTheContextsThread();
 
     void feedbackSendsFieldsAndImage();
     void feedbackFailures_data();
@@ -115,19 +158,20 @@ void tst_Network::thumbnailHitFromDiskWithoutRequest()
     ThumbnailOptions options(server);
     server.route("/c.jpg", LoopbackServer::Response::ok("fresh", "image/jpeg"));
     const QString folder = profile.cacheFolder() + "/thumbs";
-    writeFile(folder + "/" + channelId + ".jpg", jpeg);
-    writeFile(folder + "/" + videoId + ".jpg", "kept video");
+    writeFile(folder + "/" + channelId + ".jpg", picture);
+    writeFile(folder + "/" + videoId + ".jpg", videoPicture);
 
     Common::ThumbnailCache cache(folder);
-    const auto channel = cache.fetch(server.url("/c.jpg").toString(), channelId);
-    const auto video = cache.fetch(videoId);
-    QVERIFY(finished(channel) && finished(video));
-    QCOMPARE(bytesOf(channel), jpeg);
-    QCOMPARE(bytesOf(video), QByteArray("kept video"));
+    QObject context;
+    Caught channel, video, noAddress;
+    cache.fetch(server.url("/c.jpg").toString(), channelId, &context, catcher(channel));
+    cache.fetch(videoId, &context, catcher(video));
     // A kept image answers even when its address is no longer usable.
-    const auto noAddress = cache.fetch(QString(), channelId);
-    QVERIFY(finished(noAddress));
-    QCOMPARE(bytesOf(noAddress), jpeg);
+    cache.fetch(QString(), channelId, &context, catcher(noAddress));
+    QVERIFY(arrived(channel) && arrived(video) && arrived(noAddress));
+    QCOMPARE(*channel.bytes, picture);
+    QCOMPARE(*video.bytes, videoPicture);
+    QCOMPARE(*noAddress.bytes, picture);
     QCOMPARE(server.count(), 0);
 }
 
@@ -136,35 +180,32 @@ void tst_Network::thumbnailMissDownloadsAndKeeps()
     TempProfile profile;
     LoopbackServer server;
     ThumbnailOptions options(server);
-    server.route("/img/c.jpg", LoopbackServer::Response::ok(jpeg, "image/jpeg"));
-    server.route("/vi/" + videoId + "/mqdefault.jpg", LoopbackServer::Response::ok("video image", "image/jpeg"));
+    server.route("/img/c.jpg", LoopbackServer::Response::ok(picture, "image/jpeg"));
+    server.route("/vi/" + videoId + "/mqdefault.jpg", LoopbackServer::Response::ok(videoPicture, "image/jpeg"));
     const QString folder = profile.cacheFolder() + "/new/folder";
     Common::ThumbnailCache cache(folder);
 
-    // Started off the main thread, continued on it, as the cells do.
-    QThread* continuedOn = nullptr;
-    QByteArray delivered;
+    // Started off the main thread, answered on the context's.
     QObject context;
-    QFuture<QByteArray> future = QtConcurrent::run([&] {
-        return cache.fetch(server.url("/img/c.jpg").toString(), channelId);
-    }).result();
-    future.then(&context, [&](const QByteArray& bytes) {
-        continuedOn = QThread::currentThread();
-        delivered = bytes;
-    });
-    QTRY_COMPARE_WITH_TIMEOUT(continuedOn, QThread::currentThread(), 10000);
-    QCOMPARE(delivered, jpeg);
-    QCOMPARE(readFile(folder + "/" + channelId + ".jpg"), jpeg);
+    Caught channel;
+    QtConcurrent::run([&] { cache.fetch(server.url("/img/c.jpg").toString(), channelId, &context, catcher(channel)); })
+        .waitForFinished();
+    QVERIFY(arrived(channel));
+    QCOMPARE(channel.thread, QThread::currentThread());
+    QCOMPARE(*channel.bytes, picture);
+    QCOMPARE(readFile(folder + "/" + channelId + ".jpg"), picture);
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({channelId + ".jpg"})); // no temporary left
 
-    const auto video = cache.fetch(videoId);
-    QVERIFY(finished(video));
-    QCOMPARE(bytesOf(video), QByteArray("video image"));
-    QCOMPARE(readFile(folder + "/" + videoId + ".jpg"), QByteArray("video image"));
+    Caught video;
+    cache.fetch(videoId, &context, catcher(video));
+    QVERIFY(arrived(video));
+    QCOMPARE(*video.bytes, videoPicture);
+    QCOMPARE(readFile(folder + "/" + videoId + ".jpg"), videoPicture);
 
-    const auto again = cache.fetch(server.url("/img/c.jpg").toString(), channelId);
-    QVERIFY(finished(again));
-    QCOMPARE(bytesOf(again), jpeg);
+    Caught again;
+    cache.fetch(server.url("/img/c.jpg").toString(), channelId, &context, catcher(again));
+    QVERIFY(arrived(again));
+    QCOMPARE(*again.bytes, picture);
     QCOMPARE(server.count("/img/c.jpg"), 1);
     QCOMPARE(server.count(), 2);
 }
@@ -175,24 +216,27 @@ void tst_Network::thumbnailAnswers_data()
     QTest::addColumn<R>("response");
     QTest::addColumn<bool>("image");
     const qint64 cap = Common::ThumbnailCache::sizeCap;
-    R unsized = R::ok(QByteArray(cap + 1, 'x'), "image/jpeg");
+    R unsized = R::ok(padded(picture, cap + 1), "image/jpeg");
     unsized.sendLength = false;
     R hang;
     hang.hang = true;
     R empty200 = R::ok({}, "image/jpeg");
     R noType;
-    noType.body = jpeg;
+    noType.body = picture;
 
-    QTest::newRow("exactly the cap") << R::ok(QByteArray(cap, 'x'), "image/jpeg") << true;
+    QTest::newRow("exactly the cap") << R::ok(padded(picture, cap), "image/jpeg") << true;
     QTest::newRow("no content type") << noType << true;
     QTest::newRow("redirect on loopback") << R::redirect("/img/real.jpg") << true;
     QTest::newRow("404") << R::error(404) << false;
-    QTest::newRow("500 with an image body") << [] { R r = R::ok(jpeg, "image/jpeg"); r.status = 500; return r; }() << false;
+    QTest::newRow("500 with an image body") << [] { R r = R::ok(picture, "image/jpeg"); r.status = 500; return r; }() << false;
     QTest::newRow("204") << [] { R r; r.status = 204; return r; }() << false;
     QTest::newRow("empty 200") << empty200 << false;
-    QTest::newRow("over the cap, with length") << R::ok(QByteArray(cap + 1, 'x'), "image/jpeg") << false;
+    QTest::newRow("over the cap, with length") << R::ok(padded(picture, cap + 1), "image/jpeg") << false;
     QTest::newRow("over the cap, no length") << unsized << false;
     QTest::newRow("not an image") << R::ok("<html>error</html>", "text/html") << false;
+    QTest::newRow("labelled an image, not one") << R::ok("<html>error</html>", "image/jpeg") << false;
+    QTest::newRow("no content type, not an image") << [] { R r; r.body = QByteArray(3000, 'j'); return r; }() << false;
+    QTest::newRow("cut short") << R::ok(picture.left(picture.size() / 2), "image/png") << false;
     QTest::newRow("redirect to a plain http host") << R::redirect("http://192.0.2.1/x.jpg") << false;
     QTest::newRow("redirect to another scheme") << R::redirect("ftp://127.0.0.1/x.jpg") << false;
     QTest::newRow("no answer (timeout)") << hang << false;
@@ -206,14 +250,16 @@ void tst_Network::thumbnailAnswers()
     LoopbackServer server;
     ThumbnailOptions options(server, 700);
     server.route("/img/c.jpg", response);
-    server.route("/img/real.jpg", LoopbackServer::Response::ok(jpeg, "image/jpeg"));
+    server.route("/img/real.jpg", LoopbackServer::Response::ok(picture, "image/jpeg"));
     const QString folder = profile.cacheFolder() + "/channels";
     Common::ThumbnailCache cache(folder);
 
-    const auto future = cache.fetch(server.url("/img/c.jpg").toString(), channelId);
-    QVERIFY(finished(future));
+    QObject context;
+    Caught caught;
+    cache.fetch(server.url("/img/c.jpg").toString(), channelId, &context, catcher(caught));
+    QVERIFY(arrived(caught));
     QCOMPARE(server.count("/img/c.jpg"), 1);
-    const QByteArray bytes = bytesOf(future);
+    const QByteArray bytes = *caught.bytes;
     const QString kept = folder + "/" + channelId + ".jpg";
     if (image) {
         QVERIFY(!bytes.isEmpty());
@@ -223,6 +269,39 @@ void tst_Network::thumbnailAnswers()
         QVERIFY(!QFileInfo::exists(kept));
         QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
     }
+}
+
+void tst_Network::thumbnailKeptFileThatIsNoImage_data()
+{
+    QTest::addColumn<QByteArray>("kept");
+    QTest::addColumn<QString>("address"); // "<base>" stands for the loopback server
+    QTest::addColumn<bool>("fetched"); // fetched again and kept, or only dropped
+    QTest::newRow("not an image, fetched again") << QByteArray("<html>error</html>") << "<base>/img/c.jpg" << true;
+    QTest::newRow("cut short, fetched again") << videoPicture.left(videoPicture.size() / 2) << "<base>/img/c.jpg" << true;
+    QTest::newRow("not an image, address refused") << QByteArray("<html>error</html>") << "ftp://127.0.0.1/c.jpg" << false;
+}
+
+void tst_Network::thumbnailKeptFileThatIsNoImage()
+{
+    QFETCH(QByteArray, kept);
+    QFETCH(QString, address);
+    QFETCH(bool, fetched);
+    TempProfile profile;
+    LoopbackServer server;
+    ThumbnailOptions options(server);
+    server.route("/img/c.jpg", LoopbackServer::Response::ok(picture, "image/png"));
+    const QString folder = profile.cacheFolder() + "/channels";
+    const QString file = folder + "/" + channelId + ".jpg";
+    writeFile(file, kept);
+
+    QObject context;
+    Caught caught;
+    Common::ThumbnailCache(folder).fetch(address.replace("<base>", server.base()), channelId, &context, catcher(caught));
+    QVERIFY(arrived(caught));
+    QCOMPARE(*caught.bytes, fetched ? picture : QByteArray());
+    QCOMPARE(server.count(), fetched ? 1 : 0);
+    QCOMPARE(readFile(file), fetched ? picture : QByteArray());
+    QCOMPARE(QFileInfo::exists(file), fetched);
 }
 
 void tst_Network::thumbnailRefusedAddressMakesNoRequest_data()
@@ -249,12 +328,14 @@ void tst_Network::thumbnailRefusedAddressMakesNoRequest()
     auto o = Common::ThumbnailCache::options();
     o.loopbackHttp = loopbackHttp;
     Common::ThumbnailCache::setOptions(o);
-    server.route("/img/c.jpg", LoopbackServer::Response::ok(jpeg, "image/jpeg"));
+    server.route("/img/c.jpg", LoopbackServer::Response::ok(picture, "image/jpeg"));
     const QString folder = profile.cacheFolder() + "/channels";
 
-    const auto future = Common::ThumbnailCache(folder).fetch(address.replace("<base>", server.base()), channelId);
-    QVERIFY(finished(future, 3000));
-    QCOMPARE(bytesOf(future), QByteArray());
+    QObject context;
+    Caught caught;
+    Common::ThumbnailCache(folder).fetch(address.replace("<base>", server.base()), channelId, &context, catcher(caught));
+    QVERIFY(arrived(caught, 3000));
+    QCOMPARE(*caught.bytes, QByteArray());
     QTest::qWait(50);
     QCOMPARE(server.count(), 0);
     QVERIFY(!QFileInfo::exists(folder));
@@ -277,15 +358,19 @@ void tst_Network::thumbnailUnsafeIdAnswersNothing()
     TempProfile profile;
     LoopbackServer server;
     ThumbnailOptions options(server);
-    server.setFallback([](const LoopbackServer::Request&) { return LoopbackServer::Response::ok(jpeg, "image/jpeg"); });
+    server.setFallback([](const LoopbackServer::Request&) { return LoopbackServer::Response::ok(picture, "image/jpeg"); });
     const QString folder = profile.cacheFolder() + "/a/b/c";
     Common::ThumbnailCache cache(folder);
 
-    const auto channel = cache.fetch(server.url("/img/c.jpg").toString(), id);
-    const auto video = cache.fetch(id);
-    QVERIFY(finished(channel) && finished(video));
-    QCOMPARE(bytesOf(channel), QByteArray());
-    QCOMPARE(bytesOf(video), QByteArray());
+    QObject context;
+    Caught channel, video;
+    cache.fetch(server.url("/img/c.jpg").toString(), id, &context, catcher(channel));
+    cache.fetch(id, &context, catcher(video));
+    // Even an answer known at once comes through the event loop, after the caller has its handle.
+    QVERIFY(!channel.bytes && !video.bytes);
+    QVERIFY(arrived(channel) && arrived(video));
+    QCOMPARE(*channel.bytes, QByteArray());
+    QCOMPARE(*video.bytes, QByteArray());
     QTest::qWait(50);
     QCOMPARE(server.count(), 0);
     QDirIterator files(profile.root(), QDir::Files, QDirIterator::Subdirectories);
@@ -293,6 +378,65 @@ void tst_Network::thumbnailUnsafeIdAnswersNothing()
         const QString file = files.next();
         QVERIFY2(!file.endsWith(".jpg"), qPrintable(file));
     }
+}
+
+void tst_Network::thumbnailAnswerDropped_data()
+{
+    QTest::addColumn<bool>("kept"); // a kept image answers at once; otherwise it comes late
+    QTest::addColumn<bool>("cancel"); // cancel the fetch, or destroy its context
+    QTest::newRow("kept, cancelled") << true << true;
+    QTest::newRow("kept, context destroyed") << true << false;
+    QTest::newRow("downloading, cancelled") << false << true;
+    QTest::newRow("downloading, context destroyed") << false << false;
+}
+
+void tst_Network::thumbnailAnswerDropped()
+{
+    QFETCH(bool, kept);
+    QFETCH(bool, cancel);
+    TempProfile profile;
+    LoopbackServer server;
+    ThumbnailOptions options(server);
+    LoopbackServer::Response late = LoopbackServer::Response::ok(picture, "image/jpeg");
+    late.delay = 300;
+    server.route("/img/c.jpg", late);
+    const QString folder = profile.cacheFolder() + "/channels";
+    if (kept)
+        writeFile(folder + "/" + channelId + ".jpg", picture);
+    Common::ThumbnailCache cache(folder);
+    const QString address = server.url("/img/c.jpg").toString();
+
+    auto context = std::make_unique<QObject>();
+    Caught dropped, other;
+    const Common::ThumbnailFetch fetch = cache.fetch(address, channelId, context.get(), catcher(dropped));
+    QObject otherContext;
+    cache.fetch(address, channelId, &otherContext, catcher(other));
+    if (cancel)
+        fetch.cancel();
+    else
+        context.reset();
+    QVERIFY(arrived(other));
+    QCOMPARE(*other.bytes, picture);
+    QTest::qWait(kept ? 50 : 500);
+    QVERIFY(!dropped.bytes);
+}
+
+void tst_Network::thumbnailAnswersOnTheContextsThread()
+{
+    TempProfile profile;
+    const QString folder = profile.cacheFolder() + "/channels";
+    writeFile(folder + "/" + channelId + ".jpg", picture);
+    QThread worker;
+    worker.start();
+    QObject context;
+    context.moveToThread(&worker);
+    std::atomic<QThread*> answeredOn = nullptr;
+    Common::ThumbnailCache(folder).fetch("https://thumbnails.invalid/c.jpg", channelId, &context,
+                                         [&](const QByteArray&) { answeredOn = QThread::currentThread(); });
+    QVERIFY(QTest::qWaitFor([&] { return answeredOn.load() != nullptr; }, 10000));
+    QCOMPARE(answeredOn.load(), &worker);
+    worker.quit();
+    worker.wait();
 }
 
 void tst_Network::feedbackSendsFieldsAndImage()

@@ -5,8 +5,10 @@
 #include <common/FileSystem.h>
 #include <common/Identifier.h>
 #include <common/Report.h>
+#include <common/Store.h>
 #include <data/Database.h>
 #include <data/Repository.h>
+#include <services/Settings.h>
 
 #include <QFile>
 
@@ -50,6 +52,11 @@ void makeSignedInUser(const QString& id, int unwatched)
     repository.videos.insert(videos);
     Data::Database::close();
     Common::FileSystem::setUser(previous);
+}
+
+void setApiEndpoint(const QString& address)
+{
+    Common::Store::setValue(Services::Settings::apiEndpoint, address);
 }
 
 QStringList reportLines()

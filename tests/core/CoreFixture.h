@@ -24,6 +24,9 @@ struct Launch {
 // Settings of a signed-in user whose database holds one channel with `unwatched` new videos.
 void makeSignedInUser(const QString& id, int unwatched);
 
+// The YouTube API endpoint of the settings, as a local stand-in of Google is configured.
+void setApiEndpoint(const QString& address);
+
 // Lines of the error log.
 QStringList reportLines();
 

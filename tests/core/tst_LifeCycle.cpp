@@ -18,6 +18,7 @@
 
 #include <common/Container.h>
 #include <common/FileSystem.h>
+#include <common/ThumbnailCache.h>
 #include <data/Database.h>
 #include <data/Repository.h>
 #include <data/Schema.h>
@@ -440,6 +441,39 @@ private Q_SLOTS:
         QApplication::exec();
         QVERIFY(running);
         QVERIFY(signedOut);
+    }
+
+    // A local stand-in of Google answers with loopback thumbnail addresses.
+    void loopbackThumbnailsFollowTheApiEndpoint_data()
+    {
+        QTest::addColumn<QString>("endpoint"); // empty: not set
+        QTest::addColumn<bool>("loopbackHttp");
+        QTest::newRow("not set") << "" << false;
+        QTest::newRow("Google") << "https://www.googleapis.com/youtube/v3/" << false;
+        QTest::newRow("loopback http") << "http://127.0.0.1:8080/youtube/v3/" << true;
+        QTest::newRow("localhost, spaces around") << "  http://localhost:9000/youtube/v3/ " << true;
+        QTest::newRow("IPv6 loopback") << "http://[::1]:9000/youtube/v3/" << true;
+        QTest::newRow("loopback https") << "https://127.0.0.1:8443/youtube/v3/" << false;
+        QTest::newRow("plain http elsewhere") << "http://192.0.2.1/youtube/v3/" << false;
+        QTest::newRow("loopback, another scheme") << "ftp://127.0.0.1/youtube/v3/" << false;
+    }
+
+    void loopbackThumbnailsFollowTheApiEndpoint()
+    {
+        QFETCH(QString, endpoint);
+        QFETCH(bool, loopbackHttp);
+        TempProfile profile;
+        if (!endpoint.isEmpty())
+            setApiEndpoint(endpoint);
+        const Common::ThumbnailCache::Options saved = Common::ThumbnailCache::options();
+        Common::ThumbnailCache::Options before = saved;
+        before.loopbackHttp = !loopbackHttp;
+        Common::ThumbnailCache::setOptions(before);
+
+        AppDelegate delegate;
+        const bool allowed = Common::ThumbnailCache::options().loopbackHttp;
+        Common::ThumbnailCache::setOptions(saved);
+        QCOMPARE(allowed, loopbackHttp);
     }
 
     void measureStartupTimeCountsFromTheLaunch()

@@ -13,6 +13,7 @@
 #include "tree/NodeItem.h"
 
 #include <common/Container.h>
+#include <common/FileSystem.h>
 #include <common/Identifier.h>
 #include <common/ThumbnailCache.h>
 
@@ -370,6 +371,63 @@ private slots:
             QVERIFY(QTest::qWaitFor([&] { return !cell.thumbnailCacheTask; }, 5000));
         QTest::qWait(800);
         QCOMPARE(shownColor(cell), shown);
+    }
+
+    // Kept thumbnails answer at once, so answers race the cells' reconfiguring, reuse and
+    // destruction; each cell must end with the image of its last configuration.
+    void cachedThumbnailsUnderChurn()
+    {
+        TreeProfile tree({}, false);
+        QDir().mkpath(Common::FileSystem::channelThumbnails());
+        QStringList channels;
+        QHash<QString, QColor> colors;
+        for (int i = 0; i < 24; ++i) {
+            const QString id = QStringLiteral("c-kept-%1").arg(i);
+            const QColor color = QColor(QColor::fromHsv(i * 15, 200, 200).rgb());
+            QFile file(Common::ThumbnailCache(Common::FileSystem::channelThumbnails()).path(id));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(thumbnailImage(color));
+            channels.append(id);
+            colors.insert(id, color);
+        }
+        // No request goes out for a kept image, whatever its address.
+        const QString address = QStringLiteral("https://thumbnails.invalid/x.png");
+
+        std::vector<std::unique_ptr<NodeItem>> cells(12);
+        QHash<NodeItem*, QString> last;
+        quint32 seed = 7;
+        const auto next = [&seed](quint32 bound) {
+            seed = seed * 1664525u + 1013904223u;
+            return (seed >> 8) % bound;
+        };
+        for (int round = 0; round < 3000; ++round) {
+            std::unique_ptr<NodeItem>& cell = cells[next(quint32(cells.size()))];
+            switch (next(6)) {
+            case 0:
+                if (cell)
+                    last.remove(cell.get());
+                cell.reset();
+                break;
+            case 1:
+                if (cell) {
+                    cell->prepareForReuse();
+                    last.remove(cell.get());
+                }
+                break;
+            default: {
+                if (!cell)
+                    cell = std::make_unique<NodeItem>();
+                const QString id = channels[next(quint32(channels.size()))];
+                cell->configure(id, id, 1, address, NodeType::channel);
+                last.insert(cell.get(), id);
+            }
+            }
+            if (next(4) == 0)
+                QCoreApplication::processEvents();
+        }
+        for (const auto& cell : cells)
+            if (cell && last.contains(cell.get()))
+                QVERIFY2(QTest::qWaitFor([&] { return shownColor(*cell) == colors.value(last.value(cell.get())); }, 5000), qPrintable(last.value(cell.get())));
     }
 
     void reuseClearsTheImage()

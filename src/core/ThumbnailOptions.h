@@ -1,0 +1,9 @@
+#pragma once
+
+namespace quenlark {
+
+// Lets the thumbnail caches use loopback http exactly when the configured YouTube API endpoint is
+// itself loopback http: a local stand-in of Google answers with loopback thumbnail addresses.
+void applyThumbnailOptions();
+
+} // namespace quenlark
