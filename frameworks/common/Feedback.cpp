@@ -65,7 +65,8 @@ QFuture<void> Feedback::send(const QUrl& address, const QMap<QString, QString>& 
         fail(*promise, QStringLiteral("refused feedback address \"%1\"").arg(address.toDisplayString().left(200)));
         return future;
     }
-    const bool queued = NetworkThread::run([address, fields, attachment, promise](QNetworkAccessManager& manager) {
+    const int deadline = deadlineMs;
+    const bool queued = NetworkThread::run([address, fields, attachment, promise, deadline](QNetworkAccessManager& manager) {
         QNetworkRequest request(address);
         request.setTransferTimeout(timeoutMs);
         // A redirect could carry the message to another host or drop the body; refuse it.
@@ -73,6 +74,7 @@ QFuture<void> Feedback::send(const QUrl& address, const QMap<QString, QString>& 
         QHttpMultiPart* multipart = body(fields, attachment);
         QNetworkReply* reply = manager.post(request, multipart);
         multipart->setParent(reply);
+        setDeadline(*reply, deadline);
         QObject::connect(reply, &QNetworkReply::finished, reply, [reply, promise] {
             reply->deleteLater();
             try {

@@ -15,6 +15,8 @@ namespace Common {
 class Feedback {
 public:
     static constexpr int timeoutMs = 60000;
+    // The whole send, however steadily the service trickles its answer.
+    int deadlineMs = 120000;
 
     // Finishes when the service has accepted the message; fails with a Common::Exception
     // otherwise (refused address, transfer error, a status other than 2xx).

@@ -130,6 +130,7 @@ void download(QNetworkAccessManager& manager, const QUrl& url, const QString& pa
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
     QNetworkReply* reply = manager.get(request);
+    setDeadline(*reply, options.deadlineMs);
     const bool loopback = options.loopbackHttp;
 
     QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, loopback](const QUrl& target) {

@@ -42,6 +42,7 @@ public:
         QString videoBase = QStringLiteral("https://i.ytimg.com/vi/"); // + "<id>/mqdefault.jpg"
         bool loopbackHttp = false; // also allow http to 127.0.0.1, ::1 and localhost
         int timeoutMs = 30000;     // a transfer with no progress for this long fails
+        int deadlineMs = 60000;    // a transfer not done this long after its start fails
     };
     static Options options();
     static void setOptions(const Options& options);

@@ -48,12 +48,14 @@ QByteArray padded(const QByteArray& bytes, qint64 size)
 // Points the thumbnail fetches at the loopback server for one test case.
 class ThumbnailOptions {
 public:
-    explicit ThumbnailOptions(const LoopbackServer& server, int timeoutMs = 5000) : _saved(Common::ThumbnailCache::options())
+    explicit ThumbnailOptions(const LoopbackServer& server, int timeoutMs = 5000, int deadlineMs = 10000)
+        : _saved(Common::ThumbnailCache::options())
     {
         Common::ThumbnailCache::Options options;
         options.videoBase = server.base() + "/vi/";
         options.loopbackHttp = true;
         options.timeoutMs = timeoutMs;
+        options.deadlineMs = deadlineMs;
         Common::ThumbnailCache::setOptions(options);
     }
     ~ThumbnailOptions() { Common::ThumbnailCache::setOptions(_saved); }
@@ -221,6 +223,8 @@ void tst_Network::thumbnailAnswers_data()
     R hang;
     hang.hang = true;
     R empty200 = R::ok({}, "image/jpeg");
+    R trickle = R::ok(picture, "image/png");
+    trickle.trickle = 200; // each byte well inside the transfer timeout, the whole far past the deadline
     R noType;
     noType.body = picture;
 
@@ -240,6 +244,7 @@ void tst_Network::thumbnailAnswers_data()
     QTest::newRow("redirect to a plain http host") << R::redirect("http://192.0.2.1/x.jpg") << false;
     QTest::newRow("redirect to another scheme") << R::redirect("ftp://127.0.0.1/x.jpg") << false;
     QTest::newRow("no answer (timeout)") << hang << false;
+    QTest::newRow("trickled past the deadline") << trickle << false;
 }
 
 void tst_Network::thumbnailAnswers()
@@ -248,7 +253,7 @@ void tst_Network::thumbnailAnswers()
     QFETCH(bool, image);
     TempProfile profile;
     LoopbackServer server;
-    ThumbnailOptions options(server, 700);
+    ThumbnailOptions options(server, 700, 1500);
     server.route("/img/c.jpg", response);
     server.route("/img/real.jpg", LoopbackServer::Response::ok(picture, "image/jpeg"));
     const QString folder = profile.cacheFolder() + "/channels";
@@ -490,6 +495,7 @@ void tst_Network::feedbackFailures_data()
     QTest::newRow("plain http elsewhere") << "http://192.0.2.1/api/feedback" << 0;
     QTest::newRow("other scheme") << "ftp://127.0.0.1/api/feedback" << 0;
     QTest::newRow("empty") << "" << 0;
+    QTest::newRow("trickled past the deadline") << "<base>/api/slow" << 1;
     QTest::newRow("nobody listening") << QString("http://127.0.0.1:%1/api/feedback").arg(closedPort()) << 0;
 }
 
@@ -502,9 +508,13 @@ void tst_Network::feedbackFailures()
     server.route("/api/fail", LoopbackServer::Response::error(500, "down"));
     server.route("/api/moved", LoopbackServer::Response::redirect("/api/feedback", 307));
     server.route("/api/feedback", LoopbackServer::Response::json("{}"));
+    LoopbackServer::Response trickle = LoopbackServer::Response::json(QByteArray(200, ' ') + "{}");
+    trickle.trickle = 100;
+    server.route("/api/slow", trickle);
 
-    const auto sent = Common::Feedback().send(QUrl(address.replace("<base>", server.base())),
-                                              {{"message", "hello"}}, std::nullopt);
+    Common::Feedback feedback;
+    feedback.deadlineMs = 1000;
+    const auto sent = feedback.send(QUrl(address.replace("<base>", server.base())), {{"message", "hello"}}, std::nullopt);
     QVERIFY(finished(sent));
     QVERIFY(!failureOf(sent).isEmpty());
     QVERIFY(failureOf(sent) != "<not a Common::Exception>");
