@@ -28,6 +28,8 @@ bool open(QString* reason)
         Common::report(error, source, QStringLiteral("open()"));
         if (reason)
             *reason = describe(error);
+        // Nothing may use, or clean up, a file that was refused.
+        close();
         return false;
     }
     return true;

@@ -322,6 +322,37 @@ private Q_SLOTS:
         }
     }
 
+    // A file of a newer version, refused at launch, is still the same file after the user quits
+    // and the termination's clean-up has run.
+    void refusedDatabaseIsLeftAsItWas()
+    {
+        Launch launch;
+        makeSignedInUser(QStringLiteral("UCnewer"), 1);
+        Common::FileSystem::setUser(QStringLiteral("UCnewer"));
+        const QString path = Common::FileSystem::database();
+        {
+            // Metadata of no video: the clean-up would drop it from a database it accepted.
+            Data::Sqlite::Connection file(path);
+            file.execute("INSERT INTO video_metadata VALUES ('gone', 'd', '[]');"
+                         "PRAGMA journal_mode = DELETE; PRAGMA user_version = 99");
+        }
+        Common::FileSystem::setUser(QStringLiteral("default"));
+        const auto contents = [&path] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray before = contents();
+        Container::resolve<LifeCycle>().quit = [] {};
+
+        AlertAnswer answer(QStringLiteral("Quit"));
+        answer.arm();
+        launch.delegate->applicationDidFinishLaunching();
+        QVERIFY(answer.answered);
+        launch.delegate->applicationWillTerminate();
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
+        QCOMPARE(contents(), before);
+    }
+
     void unsafeStoredUserIsRefused()
     {
         Launch launch;
