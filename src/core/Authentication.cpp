@@ -116,9 +116,8 @@ void Authentication::signIn(const QString& id)
 
     Common::FileSystem::setUser(id);
     QString reason;
-    if (!DataConnection::open(&reason)) {
+    if (!DataConnection::load(&reason)) {
         // Signed in on a database that is not there would look like an empty account.
-        DataConnection::close();
         Common::FileSystem::setUser(defaultUser);
         Common::Dispatch::main(this, [reason] {
             Dialogs::showError(QStringLiteral("Your subscriptions could not be opened."), reason);
@@ -132,7 +131,6 @@ void Authentication::signIn(const QString& id)
 
 void Authentication::showMainAfterLogin()
 {
-    _schema->set();
     auto& windows = _windows.get();
     windows.showMain();
     if (std::shared_ptr<LoginWindow> login = windows.loginWindow) {

@@ -1,9 +1,11 @@
 #include "core/DataConnection.h"
 
+#include <common/Container.h>
 #include <common/Exception.h>
 #include <common/FileSystem.h>
 #include <common/Report.h>
 #include <data/Database.h>
+#include <data/Schema.h>
 
 namespace quenlark::DataConnection {
 
@@ -33,6 +35,16 @@ bool open(QString* reason)
         return false;
     }
     return true;
+}
+
+bool load(QString* reason)
+{
+    if (!open(reason))
+        return false;
+    if (Common::Container::resolve<Data::Schema>().set(reason))
+        return true;
+    close();
+    return false;
 }
 
 void close()

@@ -12,6 +12,10 @@ namespace DataConnection {
 // ends the sequence. Returns false then, with the failure's text in `reason` and the database
 // closed.
 bool open(QString* reason = nullptr);
+// Opens the database and builds the in-memory tree from it: a damaged file can open and fail
+// only once its rows are read. On failure the database is closed and the tree left empty, with
+// the failure's text in `reason`. Main thread.
+bool load(QString* reason = nullptr);
 void close();
 
 } // namespace DataConnection

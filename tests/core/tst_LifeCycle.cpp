@@ -18,6 +18,7 @@
 
 #include <common/Container.h>
 #include <common/FileSystem.h>
+#include <common/NotificationCenter.h>
 #include <data/Database.h>
 #include <data/Repository.h>
 #include <data/Schema.h>
@@ -97,6 +98,21 @@ void breakDatabase(const QString& step)
         QDir().mkpath(QFileInfo(Common::FileSystem::userFolder()).absolutePath());
         QFile blocker(Common::FileSystem::userFolder());
         QVERIFY(blocker.open(QIODevice::WriteOnly));
+        return;
+    }
+    if (step == QLatin1String("tree")) {
+        // Opens and has every table, but the channels' pages are unreadable.
+        Data::Database::open(path);
+        Data::Database::createTables();
+        Data::Database::createIndexes();
+        auto connection = Data::Database::connection();
+        const int page = count(*connection, "SELECT rootpage FROM sqlite_master WHERE name = 'channels'");
+        const int size = count(*connection, "PRAGMA page_size");
+        connection.reset();
+        Data::Database::close();
+        QFile file(path);
+        QVERIFY(page > 1 && file.open(QIODevice::ReadWrite) && file.seek(qint64(page - 1) * size));
+        QCOMPARE(file.write(QByteArray(size, '\xff')), qint64(size));
         return;
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -319,6 +335,50 @@ private Q_SLOTS:
             QVERIFY(!Data::Database::isOpen());
             QTRY_VERIFY(windows.loginWindow);
             QVERIFY(windows.loginWindow->window()->isVisible());
+        }
+    }
+
+    // A file that opens but fails while the tree is built gets the alert of one that does not
+    // open, at launch and at sign-in.
+    void damagedDatabaseIsNotShown_data()
+    {
+        QTest::addColumn<bool>("atSignIn");
+        QTest::newRow("at launch") << false;
+        QTest::newRow("at sign-in") << true;
+    }
+
+    void damagedDatabaseIsNotShown()
+    {
+        QFETCH(bool, atSignIn);
+        Launch launch;
+        Common::FileSystem::setUser(QStringLiteral("UCdamaged"));
+        breakDatabase(QStringLiteral("tree"));
+        Common::FileSystem::setUser(QStringLiteral("default"));
+        Container::resolve<LifeCycle>().quit = [] {};
+
+        AlertAnswer answer(atSignIn ? QStringLiteral("OK") : QStringLiteral("Quit"));
+        if (atSignIn) {
+            launch.delegate->applicationDidFinishLaunching();
+            answer.arm();
+            Common::NotificationCenter::post(Common::loginFinished, {{QStringLiteral("id"), QStringLiteral("UCdamaged")}});
+            QTRY_VERIFY(answer.answered);
+        } else {
+            isUserLoggedIn = true;
+            user = QStringLiteral("UCdamaged");
+            answer.arm();
+            launch.delegate->applicationDidFinishLaunching();
+            QVERIFY(answer.answered);
+        }
+        QCOMPARE(answer.text, QStringLiteral("Your subscriptions could not be opened."));
+        QVERIFY2(answer.information.contains(QStringLiteral("malformed")), qPrintable(answer.information));
+        QCoreApplication::processEvents();
+        auto& windows = Container::resolve<Windows>();
+        QVERIFY(!windows.mainWindow);
+        QVERIFY(!Data::Database::isOpen());
+        QCOMPARE(isUserLoggedIn.wrappedValue(), !atSignIn);
+        if (atSignIn) {
+            QCOMPARE(Common::FileSystem::user(), QStringLiteral("default"));
+            QVERIFY(windows.loginWindow && windows.loginWindow->window()->isVisible());
         }
     }
 
