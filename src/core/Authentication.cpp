@@ -81,6 +81,7 @@ void Authentication::proceed(const QUrl& url)
 
 void Authentication::logout()
 {
+    _signingOut = true;
     auth.logout.start();
 }
 
@@ -178,6 +179,7 @@ void Authentication::signOut()
     isUserLoggedIn = false;
 
     showLoginAfterLogout();
+    _signingOut = false;
 }
 
 void Authentication::showLoginAfterLogout()

@@ -413,6 +413,53 @@ private Q_SLOTS:
         QCOMPARE(contents(), before);
     }
 
+    // Through the event loop: the alert is the only window, and closing it must not end the
+    // application before the sign-out it asked for has shown the sign-in window.
+    void signOutFromTheAlertShowsSignIn_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("database of a newer version") << "UCbroken";
+        QTest::newRow("user that is no folder name") << "../../elsewhere";
+    }
+
+    void signOutFromTheAlertShowsSignIn()
+    {
+        QFETCH(QString, stored);
+        Launch launch;
+        if (Common::FileSystem::isSafeName(stored)) {
+            Common::FileSystem::setUser(stored);
+            breakDatabase(QStringLiteral("tables"));
+            Common::FileSystem::setUser(QStringLiteral("default"));
+        }
+        isUserLoggedIn = true;
+        user = stored;
+        auto& windows = Container::resolve<Windows>();
+
+        QTimer timeout;
+        timeout.setSingleShot(true);
+        connect(&timeout, &QTimer::timeout, qApp, &QCoreApplication::quit);
+        timeout.start(5000);
+        // Quitting closes the windows, so the sign-in window is looked for while the loop runs.
+        bool signInShown = false;
+        QTimer signedOut;
+        connect(&signedOut, &QTimer::timeout, qApp, [&windows, &signInShown] {
+            signInShown = windows.loginWindow && windows.loginWindow->window()->isVisible();
+            if (signInShown && !isUserLoggedIn)
+                QCoreApplication::quit();
+        });
+        signedOut.start(10);
+        AlertAnswer answer(QStringLiteral("Sign Out"));
+        answer.arm();
+
+        launch.delegate->install(*qApp);
+        QApplication::exec();
+        QVERIFY(answer.answered);
+        QVERIFY(timeout.isActive());
+        QCOMPARE(isUserLoggedIn.wrappedValue(), false);
+        QCOMPARE(user.wrappedValue(), QStringLiteral("default"));
+        QVERIFY(signInShown);
+    }
+
     void unsafeStoredUserIsRefused()
     {
         Launch launch;
