@@ -132,6 +132,8 @@ void Authentication::signIn(const QString& id)
 
 void Authentication::showMainAfterLogin()
 {
+    if (showChannelActivity)
+        Common::Container::resolve<ChannelActivity>().start();
     auto& windows = _windows.get();
     windows.showMain();
     if (std::shared_ptr<LoginWindow> login = windows.loginWindow) {
@@ -163,10 +165,7 @@ void Authentication::signOut()
     changes.undos.clear();
     changes.redos.clear();
 
-    auto& activity = Common::Container::resolve<ChannelActivity>();
-    activity.cache.clear();
-    activity.active.clear();
-    activity.isReady = false;
+    Common::Container::resolve<ChannelActivity>().clear();
 
     NotificationManager::badgeCount = 0;
     NotificationManager::center().getNotificationSettings(

@@ -4,12 +4,14 @@
 
 #include "core/ChannelActivity.h"
 #include "core/Settings.h"
+#include "core/Windows.h"
 #include "tree/MixedNodeController.h"
 #include "tree/NodeItem.h"
 
 #include <common/Container.h>
 #include <common/FileSystem.h>
 #include <common/Identifier.h>
+#include <common/NotificationCenter.h>
 #include <data/Database.h>
 #include <data/Repository.h>
 #include <data/Schema.h>
@@ -254,6 +256,55 @@ private Q_SLOTS:
             QCOMPARE(shown.value(QStringLiteral("c-stale")), gray);
         }
         mixed.view()->setParent(nullptr);
+    }
+
+    // A refresh still scanning when its user signs out is dropped: it reports nothing of the
+    // database closed under it and leaves the dots gray. The next user gets a refresh of their
+    // own, which the dropped one does not overwrite.
+    void refreshOutlivingItsUserIsDropped_data()
+    {
+        QTest::addColumn<bool>("signInAgain");
+        QTest::newRow("signed out") << false;
+        QTest::newRow("next user signed in") << true;
+    }
+    void refreshOutlivingItsUserIsDropped()
+    {
+        QFETCH(bool, signInAgain);
+        ActivityProfile p;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        p.addChannel(QStringLiteral("c1"));
+        p.addVideo(QStringLiteral("v1"), QStringLiteral("c1"), now.addDays(-120));
+        p.activity->gated = true;
+        p.activity->start();
+        QVERIFY(p.activity->scanned.tryAcquire(1, waitMs));
+
+        Common::NotificationCenter::post(Common::logoutFinished);
+        QVERIFY(!Data::Database::isOpen());
+        if (signInAgain) {
+            p.activity->gated = false;
+            Common::FileSystem::setUser(QStringLiteral("UCnext"));
+            Data::Database::open(Common::FileSystem::database());
+            Data::Database::createTables();
+            p.addChannel(QStringLiteral("c2"));
+            p.addVideo(QStringLiteral("v2"), QStringLiteral("c2"), now.addDays(-1));
+            Data::Database::close();
+            Common::FileSystem::setUser(QStringLiteral("default"));
+            showChannelActivity = true;
+            Common::NotificationCenter::post(Common::loginFinished, {{QStringLiteral("id"), QStringLiteral("UCnext")}});
+            QTRY_VERIFY(Common::Container::resolve<Windows>().mainWindow);
+            QVERIFY(p.waitIdle());
+        }
+        p.activity->gate.release();
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(waitMs));
+        QCoreApplication::processEvents();
+
+        QVERIFY(!p.activity->isRunning);
+        QCOMPARE(p.activity->isReady.load(), signInAgain);
+        QHash<QString, bool> expected;
+        if (signInAgain)
+            expected.insert(QStringLiteral("c2"), true);
+        QCOMPARE(p.activity->active.snapshot(), expected);
+        QCOMPARE(reportLines(), QStringList());
     }
 
     // A failed scan is reported and still ends the refresh: every channel shows as inactive.

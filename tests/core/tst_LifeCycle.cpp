@@ -237,17 +237,29 @@ private Q_SLOTS:
     void activityStartsOnlyWhenItsSettingIsOn_data()
     {
         QTest::addColumn<bool>("on");
-        QTest::newRow("off") << false;
-        QTest::newRow("on") << true;
+        QTest::addColumn<bool>("atSignIn");
+        QTest::newRow("launch, off") << false << false;
+        QTest::newRow("launch, on") << true << false;
+        QTest::newRow("sign-in, off") << false << true;
+        QTest::newRow("sign-in, on") << true << true;
     }
 
     void activityStartsOnlyWhenItsSettingIsOn()
     {
         QFETCH(bool, on);
+        QFETCH(bool, atSignIn);
         Launch launch;
         makeSignedInUser(QStringLiteral("UCuser"), 1);
         showChannelActivity = on;
+        if (atSignIn) {
+            isUserLoggedIn = false;
+            user = QStringLiteral("default");
+        }
         launch.delegate->applicationDidFinishLaunching();
+        if (atSignIn) {
+            Common::NotificationCenter::post(Common::loginFinished, {{QStringLiteral("id"), QStringLiteral("UCuser")}});
+            QTRY_VERIFY(Container::resolve<Windows>().mainWindow);
+        }
         auto& activity = Container::resolve<ChannelActivity>();
         QCOMPARE(activity.isRunning || activity.isReady, on);
     }
