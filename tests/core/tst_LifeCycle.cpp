@@ -264,6 +264,46 @@ private Q_SLOTS:
         QCOMPARE(activity.isRunning || activity.isReady, on);
     }
 
+    // Once the main window has appeared: the start-up download and the periodic timer, as their
+    // settings say.
+    void startupDownloadFollowsItsSettings_data()
+    {
+        QTest::addColumn<bool>("startup");
+        QTest::addColumn<bool>("periodic");
+        QTest::addColumn<bool>("runs");
+        QTest::addColumn<bool>("scheduled");
+        QTest::newRow("start-up and periodic downloads") << true << true << true << true;
+        QTest::newRow("start-up download only") << true << false << true << false;
+        QTest::newRow("no start-up download") << false << true << false << false;
+    }
+
+    void startupDownloadFollowsItsSettings()
+    {
+        QFETCH(bool, startup);
+        QFETCH(bool, periodic);
+        QFETCH(bool, runs);
+        QFETCH(bool, scheduled);
+        Launch launch;
+        QStringList log;
+        NotificationManager::setCenter(std::make_unique<RecordingCenter>(&log));
+        makeSignedInUser(QStringLiteral("UCuser"), 1);
+        autoStartupDownload = startup;
+        downloadPeriodically = periodic;
+        auto& services = Container::resolve<Services>();
+        auto& timer = Container::resolve<ServiceTimer>();
+
+        launch.delegate->applicationDidFinishLaunching();
+        QVERIFY(!services.subscriptionService && !timer.timer);
+        // The badge comes after the download in the main window's start-up steps.
+        QTRY_VERIFY(log.contains(QStringLiteral("badge settings")));
+        QCOMPARE(bool(services.subscriptionService), runs);
+        QCOMPARE(bool(timer.timer), scheduled);
+        if (scheduled) {
+            QVERIFY(timer.timer->isActive());
+            QCOMPARE(timer.timer->interval(), ServiceTimer::interval * 1000);
+        }
+    }
+
     // The first failing step is reported once and ends the sequence.
     void openFailsAtEachStep_data()
     {
