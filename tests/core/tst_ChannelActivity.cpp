@@ -77,6 +77,15 @@ struct ActivityProfile {
     {
         repository.videos.insert({Data::Video{id, channel, id, QStringLiteral("1:00"), published, false}});
     }
+    // Channel c1 with a video 120 days old, and a refresh held right after it read the videos.
+    bool holdScan(const QDateTime& now)
+    {
+        addChannel(QStringLiteral("c1"));
+        addVideo(QStringLiteral("v1"), QStringLiteral("c1"), now.addDays(-120));
+        activity->gated = true;
+        activity->start();
+        return activity->scanned.tryAcquire(1, waitMs);
+    }
     bool waitIdle()
     {
         return QTest::qWaitFor([this] { return !activity->isRunning; }, waitMs);
@@ -181,11 +190,7 @@ private Q_SLOTS:
     {
         ActivityProfile p;
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        p.addChannel(QStringLiteral("c1"));
-        p.addVideo(QStringLiteral("v1"), QStringLiteral("c1"), now.addDays(-120));
-        p.activity->gated = true;
-        p.activity->start();
-        QVERIFY(p.activity->scanned.tryAcquire(1, waitMs));
+        QVERIFY(p.holdScan(now));
 
         p.addVideo(QStringLiteral("v2"), QStringLiteral("c1"), now.addDays(-3));
         p.activity->reset();
@@ -272,11 +277,7 @@ private Q_SLOTS:
         QFETCH(bool, signInAgain);
         ActivityProfile p;
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        p.addChannel(QStringLiteral("c1"));
-        p.addVideo(QStringLiteral("v1"), QStringLiteral("c1"), now.addDays(-120));
-        p.activity->gated = true;
-        p.activity->start();
-        QVERIFY(p.activity->scanned.tryAcquire(1, waitMs));
+        QVERIFY(p.holdScan(now));
 
         Common::NotificationCenter::post(Common::logoutFinished);
         QVERIFY(!Data::Database::isOpen());
