@@ -119,7 +119,7 @@ public:
     void clear();
     // Builds the cache when it is empty, recomputes `active`, ends the running state and
     // recolours the visible rows. Runs in the thread pool (a lower `priority` waits behind other
-    // tasks); does not set `isRunning` itself. Ends without a trace when clear() comes first.
+    // tasks); does not set `isRunning` itself. One overtaken by clear() ends without a trace.
     QFuture<void> refresh(int priority = 0);
     // Main thread: the activity dots of the visible rows of the channel outline in use.
     void refreshNodes();
