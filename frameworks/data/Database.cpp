@@ -142,9 +142,18 @@ void Database::open(const QString& path)
     r.path = path;
     r.open = true;
     try {
-        // The first connection checks the file and switches it to WAL.
+        // The first connection checks the file and switches it to WAL, unless a newer version
+        // wrote it: createTables() refuses that file, which must then be left as it was.
         markThread();
-        r.connections[std::this_thread::get_id()] = std::make_shared<Sqlite::Connection>(path);
+        auto first = std::make_shared<Sqlite::Connection>(path);
+        try {
+            if (readVersion(*first) <= migrationCount)
+                first->execute("PRAGMA journal_mode = WAL");
+        } catch (const Common::Exception& error) {
+            throw Common::Exception(QStringLiteral("Cannot open the database %1: %2").arg(path, error.message()), source,
+                                    QStringLiteral("open(_:)"));
+        }
+        r.connections[std::this_thread::get_id()] = std::move(first);
     } catch (...) {
         closeAll(r, doomed);
         throw;

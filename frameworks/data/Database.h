@@ -14,8 +14,8 @@ class Connection;
 // Common::Exception.
 class Database {
 public:
-    // Opens the file at `path`, creating it and its folder when needed. An open database is
-    // closed first.
+    // Opens the file at `path`, creating it and its folder when needed, and switches it to WAL.
+    // A file of a newer schema version is not written to. An open database is closed first.
     static void open(const QString& path);
     // Brings the tables to the current schema version, running the pending migrations in order.
     static void createTables();

@@ -22,7 +22,7 @@ void Schema::clear()
     _nodes.insert(root(), Node{});
 }
 
-void Schema::set()
+bool Schema::set(QString* reason)
 {
     clear();
     struct Row {
@@ -47,7 +47,9 @@ void Schema::set()
         });
     } catch (const Common::Exception& error) {
         Common::report(error, error.file(), error.function());
-        return;
+        if (reason)
+            *reason = error.message();
+        return false;
     }
 
     _nodes.reserve(rows.size() + 1);
@@ -89,6 +91,7 @@ void Schema::set()
         if (found != _nodes.cend() && found->channel && count > 0)
             addUp(id, count);
     }
+    return true;
 }
 
 void Schema::insert(const QList<Folder>& folders)

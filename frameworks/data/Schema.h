@@ -22,8 +22,8 @@ public:
     Schema();
 
     // Builds tree and counters afresh from the open database. On a database error the error is
-    // reported and the tree stays empty.
-    void set();
+    // reported, the tree stays empty and the result is false, with the error's text in `reason`.
+    bool set(QString* reason = nullptr);
     void clear();
 
     // Adds the active records the tree does not hold yet, with a counter of 0. A parent the tree

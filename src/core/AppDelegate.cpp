@@ -88,11 +88,14 @@ void AppDelegate::lastWindowClosed()
 {
     if (!applicationShouldTerminateAfterLastWindowClosed())
         return;
-    // Decided once the current work is done, when no window has been opened in its place.
+    // Decided once the current work is done, when no window has been opened in its place and
+    // no sign-out is under way, which opens the sign-in window when it ends.
     QTimer::singleShot(0, this, [] {
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (widget->isWindow() && widget->isVisible())
                 return;
+        if (Common::Container::resolve<Authentication>().isSigningOut())
+            return;
         QCoreApplication::quit();
     });
 }

@@ -81,6 +81,7 @@ void Authentication::proceed(const QUrl& url)
 
 void Authentication::logout()
 {
+    _signingOut = true;
     auth.logout.start();
 }
 
@@ -116,9 +117,8 @@ void Authentication::signIn(const QString& id)
 
     Common::FileSystem::setUser(id);
     QString reason;
-    if (!DataConnection::open(&reason)) {
+    if (!DataConnection::load(&reason)) {
         // Signed in on a database that is not there would look like an empty account.
-        DataConnection::close();
         Common::FileSystem::setUser(defaultUser);
         Common::Dispatch::main(this, [reason] {
             Dialogs::showError(QStringLiteral("Your subscriptions could not be opened."), reason);
@@ -132,7 +132,8 @@ void Authentication::signIn(const QString& id)
 
 void Authentication::showMainAfterLogin()
 {
-    _schema->set();
+    if (showChannelActivity)
+        Common::Container::resolve<ChannelActivity>().start();
     auto& windows = _windows.get();
     windows.showMain();
     if (std::shared_ptr<LoginWindow> login = windows.loginWindow) {
@@ -164,10 +165,7 @@ void Authentication::signOut()
     changes.undos.clear();
     changes.redos.clear();
 
-    auto& activity = Common::Container::resolve<ChannelActivity>();
-    activity.cache.clear();
-    activity.active.clear();
-    activity.isReady = false;
+    Common::Container::resolve<ChannelActivity>().clear();
 
     NotificationManager::badgeCount = 0;
     NotificationManager::center().getNotificationSettings(
@@ -180,6 +178,7 @@ void Authentication::signOut()
     isUserLoggedIn = false;
 
     showLoginAfterLogout();
+    _signingOut = false;
 }
 
 void Authentication::showLoginAfterLogout()

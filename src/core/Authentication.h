@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <atomic>
 #include <functional>
 
 namespace Common {
@@ -35,6 +36,10 @@ public:
     void proceed(const QUrl& url);
     void logout();
 
+    // From logout() until the sign-out has shown the sign-in window: no window may be open
+    // meanwhile, and that must not end the application.
+    bool isSigningOut() const { return _signingOut; }
+
     // The main-thread halves of the two completions.
     void showMainAfterLogin();
     void showLoginAfterLogout();
@@ -58,6 +63,7 @@ private:
     Common::Dependency<Changes> _changes;
     Common::Dependency<Services> _services;
     Common::Dependency<ServiceTimer> _serviceTimer;
+    std::atomic<bool> _signingOut = false;
 
 public:
     Auth::Auth auth;

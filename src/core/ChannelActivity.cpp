@@ -24,17 +24,31 @@ constexpr int daysPerMonth = 30;
 ChannelActivity::ChannelActivity() = default;
 ChannelActivity::~ChannelActivity() = default;
 
+void ChannelActivity::emptyMaps()
+{
+    cache._map.clear();
+    active._map.clear();
+    ++_lock.generation;
+}
+
 void ChannelActivity::reset()
 {
     {
         QMutexLocker lock(&_lock.mutex);
-        cache._map.clear();
-        active._map.clear();
-        ++_lock.generation;
+        emptyMaps();
     }
     if (isRunning.exchange(true))
         return;
     refresh();
+}
+
+void ChannelActivity::clear()
+{
+    QMutexLocker lock(&_lock.mutex);
+    emptyMaps();
+    ++_lock.user;
+    isRunning = false;
+    isReady = false;
 }
 
 void ChannelActivity::start()
@@ -48,23 +62,33 @@ QFuture<void> ChannelActivity::refresh(int priority)
 {
     // The task keeps the shared instance alive; one made elsewhere must outlive its refreshes.
     std::shared_ptr<ChannelActivity> self = weak_from_this().lock();
-    return QtConcurrent::task([this, self] { run(); }).withPriority(priority).spawn();
+    quint64 user = 0;
+    {
+        QMutexLocker lock(&_lock.mutex);
+        user = _lock.user;
+    }
+    return QtConcurrent::task([this, self, user] { run(user); }).withPriority(priority).spawn();
 }
 
-void ChannelActivity::run()
+void ChannelActivity::run(quint64 user)
 {
     // A reset while this ran makes what it read out of date: read again rather than publish it.
+    // After a sign-out nothing of it is wanted any more.
     for (;;) {
         quint64 generation = 0;
         QHash<QString, int> days;
         {
             QMutexLocker lock(&_lock.mutex);
+            if (user != _lock.user)
+                return;
             generation = _lock.generation;
             days = cache._map;
         }
         if (days.isEmpty()) {
-            days = buildCache();
+            days = buildCache(user);
             QMutexLocker lock(&_lock.mutex);
+            if (user != _lock.user)
+                return;
             if (generation != _lock.generation)
                 continue;
             cache._map = days;
@@ -77,6 +101,8 @@ void ChannelActivity::run()
             flags.insert(it.key(), it.value() < threshold);
 
         QMutexLocker lock(&_lock.mutex);
+        if (user != _lock.user)
+            return;
         if (generation != _lock.generation)
             continue;
         active._map = std::move(flags);
@@ -104,7 +130,7 @@ QSet<QString> ChannelActivity::readChannels()
     return _repository->channels.identifiers();
 }
 
-QHash<QString, int> ChannelActivity::buildCache()
+QHash<QString, int> ChannelActivity::buildCache(quint64 user)
 {
     QList<Data::Video> videos;
     QSet<QString> channels;
@@ -112,7 +138,10 @@ QHash<QString, int> ChannelActivity::buildCache()
         videos = readVideos();
         channels = readChannels();
     } catch (const std::exception& error) {
-        Common::report(error, source, QStringLiteral("buildCache()"));
+        QMutexLocker lock(&_lock.mutex);
+        // A dropped refresh read a database closed under it: no fault of the file.
+        if (user == _lock.user)
+            Common::report(error, source, QStringLiteral("buildCache()"));
         return {};
     }
 

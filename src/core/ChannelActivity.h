@@ -23,11 +23,12 @@ namespace quenlark {
 
 class ChannelActivity;
 
-// The lock of the activity's maps, and the count of the changes made to them from outside a
-// refresh.
+// The lock of the activity's maps, the count of the changes made to them from outside a
+// refresh, and the count of the sign-outs: a refresh started before one is dropped.
 struct ActivityLock {
     QMutex mutex;
     quint64 generation = 0;
+    quint64 user = 0;
 };
 
 // One of the activity's maps. The refresh task, the download's task and the main thread all
@@ -113,9 +114,12 @@ public:
     void reset();
     // Starts a refresh unless one is running; a filled cache only has its flags recomputed.
     void start();
+    // At sign-out: empties both maps and clears both flags. A refresh still under way is dropped
+    // and the next start() begins a new one at once.
+    void clear();
     // Builds the cache when it is empty, recomputes `active`, ends the running state and
     // recolours the visible rows. Runs in the thread pool (a lower `priority` waits behind other
-    // tasks); does not set `isRunning` itself.
+    // tasks); does not set `isRunning` itself. One overtaken by clear() ends without a trace.
     QFuture<void> refresh(int priority = 0);
     // Main thread: the activity dots of the visible rows of the channel outline in use.
     void refreshNodes();
@@ -130,9 +134,13 @@ protected:
     virtual QSet<QString> readChannels();
 
 private:
-    void run();
-    // The day counts from the database; empty after a reported failure.
-    QHash<QString, int> buildCache();
+    // `user` is the sign-out count at the refresh's start.
+    void run(quint64 user);
+    // The day counts from the database; empty after a failure, which is reported unless the
+    // refresh has been dropped meanwhile.
+    QHash<QString, int> buildCache(quint64 user);
+    // Caller holds the lock.
+    void emptyMaps();
 
     Common::Dependency<Data::Repository> _repository;
 };

@@ -1,9 +1,11 @@
 #include "core/DataConnection.h"
 
+#include <common/Container.h>
 #include <common/Exception.h>
 #include <common/FileSystem.h>
 #include <common/Report.h>
 #include <data/Database.h>
+#include <data/Schema.h>
 
 namespace quenlark::DataConnection {
 
@@ -28,9 +30,21 @@ bool open(QString* reason)
         Common::report(error, source, QStringLiteral("open()"));
         if (reason)
             *reason = describe(error);
+        // Nothing may use, or clean up, a file that was refused.
+        close();
         return false;
     }
     return true;
+}
+
+bool load(QString* reason)
+{
+    if (!open(reason))
+        return false;
+    if (Common::Container::resolve<Data::Schema>().set(reason))
+        return true;
+    close();
+    return false;
 }
 
 void close()

@@ -50,11 +50,10 @@ void LifeCycle::start()
     }
 
     QString reason;
-    if (!DataConnection::open(&reason)) {
+    if (!DataConnection::load(&reason)) {
         databaseFailed(reason);
         return;
     }
-    _schema->set();
     if (showChannelActivity)
         _channelActivity->start();
     _windows->showMain();

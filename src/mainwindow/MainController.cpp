@@ -2,13 +2,18 @@
 
 #include "core/LaunchTime.h"
 #include "core/NotificationManager.h"
+#include "core/ServiceTimer.h"
+#include "core/Services.h"
 #include "core/Settings.h"
+
+#include <common/Container.h>
 
 namespace quenlark {
 
 void MainController::viewDidAppear()
 {
     MainControllerBase::viewDidAppear();
+    startupDownload();
     NotificationManager::center().getNotificationSettings([](const NotificationSettings& settings) {
         if (showDockBadge)
             NotificationManager::showBadge(settings);
@@ -16,6 +21,14 @@ void MainController::viewDidAppear()
             NotificationManager::clearBadge(settings);
     });
     measureStartupTime();
+}
+
+void MainController::startupDownload()
+{
+    if (!autoStartupDownload)
+        return;
+    Common::Container::resolve<ServiceTimer>().restart();
+    Common::Container::resolve<Services>().start(false);
 }
 
 } // namespace quenlark

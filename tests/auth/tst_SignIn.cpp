@@ -123,6 +123,9 @@ struct App {
         google.start();
         delegate = std::make_unique<AppDelegate>();
         google.configureAuth();
+        // The main window's start-up download would reach YouTube itself with the fake token,
+        // and replace the stand-in downloads of the sign-out test.
+        autoStartupDownload = false;
         Authentication::setBrowser([this](const QUrl& url) {
             consents.append(url);
             if (!browse)

@@ -14,6 +14,9 @@
 
 Launch::Launch() : delegate(std::make_unique<quenlark::AppDelegate>())
 {
+    // Without a Google account behind it, a download at the main window's start only fails, at
+    // a moment of its own.
+    quenlark::autoStartupDownload = false;
 }
 
 Launch::~Launch()

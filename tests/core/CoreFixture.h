@@ -12,7 +12,7 @@
 #include <memory>
 
 // One launch of the application in a fresh profile: the delegate with its registrations, torn
-// down with the database closed.
+// down with the database closed. The start-up download is off unless a test turns it on.
 struct Launch {
     Launch();
     ~Launch();

@@ -4,12 +4,14 @@
 
 #include "core/ChannelActivity.h"
 #include "core/Settings.h"
+#include "core/Windows.h"
 #include "tree/MixedNodeController.h"
 #include "tree/NodeItem.h"
 
 #include <common/Container.h>
 #include <common/FileSystem.h>
 #include <common/Identifier.h>
+#include <common/NotificationCenter.h>
 #include <data/Database.h>
 #include <data/Repository.h>
 #include <data/Schema.h>
@@ -74,6 +76,15 @@ struct ActivityProfile {
     void addVideo(const QString& id, const QString& channel, const QDateTime& published)
     {
         repository.videos.insert({Data::Video{id, channel, id, QStringLiteral("1:00"), published, false}});
+    }
+    // Channel c1 with a video 120 days old, and a refresh held right after it read the videos.
+    bool holdScan(const QDateTime& now)
+    {
+        addChannel(QStringLiteral("c1"));
+        addVideo(QStringLiteral("v1"), QStringLiteral("c1"), now.addDays(-120));
+        activity->gated = true;
+        activity->start();
+        return activity->scanned.tryAcquire(1, waitMs);
     }
     bool waitIdle()
     {
@@ -181,11 +192,7 @@ private Q_SLOTS:
     {
         ActivityProfile p;
         const QDateTime now = QDateTime::currentDateTime();
-        p.addChannel(QStringLiteral("c1"));
-        p.addVideo(QStringLiteral("v1"), QStringLiteral("c1"), now.addDays(-120));
-        p.activity->gated = true;
-        p.activity->start();
-        QVERIFY(p.activity->scanned.tryAcquire(1, waitMs));
+        QVERIFY(p.holdScan(now));
 
         p.addVideo(QStringLiteral("v2"), QStringLiteral("c1"), now.addDays(-3).addSecs(-2 * 3600));
         p.activity->reset();
@@ -256,6 +263,51 @@ private Q_SLOTS:
             QCOMPARE(shown.value(QStringLiteral("c-stale")), gray);
         }
         mixed.view()->setParent(nullptr);
+    }
+
+    // A refresh still scanning when its user signs out is dropped: it reports nothing of the
+    // database closed under it and leaves the dots gray. The next user gets a refresh of their
+    // own, which the dropped one does not overwrite.
+    void refreshOutlivingItsUserIsDropped_data()
+    {
+        QTest::addColumn<bool>("signInAgain");
+        QTest::newRow("signed out") << false;
+        QTest::newRow("next user signed in") << true;
+    }
+    void refreshOutlivingItsUserIsDropped()
+    {
+        QFETCH(bool, signInAgain);
+        ActivityProfile p;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        QVERIFY(p.holdScan(now));
+
+        Common::NotificationCenter::post(Common::logoutFinished);
+        QVERIFY(!Data::Database::isOpen());
+        if (signInAgain) {
+            p.activity->gated = false;
+            Common::FileSystem::setUser(QStringLiteral("UCnext"));
+            Data::Database::open(Common::FileSystem::database());
+            Data::Database::createTables();
+            p.addChannel(QStringLiteral("c2"));
+            p.addVideo(QStringLiteral("v2"), QStringLiteral("c2"), now.addDays(-1));
+            Data::Database::close();
+            Common::FileSystem::setUser(QStringLiteral("default"));
+            showChannelActivity = true;
+            Common::NotificationCenter::post(Common::loginFinished, {{QStringLiteral("id"), QStringLiteral("UCnext")}});
+            QTRY_VERIFY(Common::Container::resolve<Windows>().mainWindow);
+            QVERIFY(p.waitIdle());
+        }
+        p.activity->gate.release();
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(waitMs));
+        QCoreApplication::processEvents();
+
+        QVERIFY(!p.activity->isRunning);
+        QCOMPARE(p.activity->isReady.load(), signInAgain);
+        QHash<QString, bool> expected;
+        if (signInAgain)
+            expected.insert(QStringLiteral("c2"), true);
+        QCOMPARE(p.activity->active.snapshot(), expected);
+        QCOMPARE(reportLines(), QStringList());
     }
 
     // A failed scan is reported and still ends the refresh: every channel shows as inactive.

@@ -18,6 +18,7 @@
 
 #include <common/Container.h>
 #include <common/FileSystem.h>
+#include <common/NotificationCenter.h>
 #include <common/ThumbnailCache.h>
 #include <data/Database.h>
 #include <data/Repository.h>
@@ -98,6 +99,21 @@ void breakDatabase(const QString& step)
         QDir().mkpath(QFileInfo(Common::FileSystem::userFolder()).absolutePath());
         QFile blocker(Common::FileSystem::userFolder());
         QVERIFY(blocker.open(QIODevice::WriteOnly));
+        return;
+    }
+    if (step == QLatin1String("tree")) {
+        // Opens and has every table, but the channels' pages are unreadable.
+        Data::Database::open(path);
+        Data::Database::createTables();
+        Data::Database::createIndexes();
+        auto connection = Data::Database::connection();
+        const int page = count(*connection, "SELECT rootpage FROM sqlite_master WHERE name = 'channels'");
+        const int size = count(*connection, "PRAGMA page_size");
+        connection.reset();
+        Data::Database::close();
+        QFile file(path);
+        QVERIFY(page > 1 && file.open(QIODevice::ReadWrite) && file.seek(qint64(page - 1) * size));
+        QCOMPARE(file.write(QByteArray(size, '\xff')), qint64(size));
         return;
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -222,19 +238,71 @@ private Q_SLOTS:
     void activityStartsOnlyWhenItsSettingIsOn_data()
     {
         QTest::addColumn<bool>("on");
-        QTest::newRow("off") << false;
-        QTest::newRow("on") << true;
+        QTest::addColumn<bool>("atSignIn");
+        QTest::newRow("launch, off") << false << false;
+        QTest::newRow("launch, on") << true << false;
+        QTest::newRow("sign-in, off") << false << true;
+        QTest::newRow("sign-in, on") << true << true;
     }
 
     void activityStartsOnlyWhenItsSettingIsOn()
     {
         QFETCH(bool, on);
+        QFETCH(bool, atSignIn);
         Launch launch;
         makeSignedInUser(QStringLiteral("UCuser"), 1);
         showChannelActivity = on;
+        if (atSignIn) {
+            isUserLoggedIn = false;
+            user = QStringLiteral("default");
+        }
         launch.delegate->applicationDidFinishLaunching();
+        if (atSignIn) {
+            Common::NotificationCenter::post(Common::loginFinished, {{QStringLiteral("id"), QStringLiteral("UCuser")}});
+            QTRY_VERIFY(Container::resolve<Windows>().mainWindow);
+        }
         auto& activity = Container::resolve<ChannelActivity>();
         QCOMPARE(activity.isRunning || activity.isReady, on);
+    }
+
+    // Once the main window has appeared: the start-up download and the periodic timer, as their
+    // settings say.
+    void startupDownloadFollowsItsSettings_data()
+    {
+        QTest::addColumn<bool>("startup");
+        QTest::addColumn<bool>("periodic");
+        QTest::addColumn<bool>("runs");
+        QTest::addColumn<bool>("scheduled");
+        QTest::newRow("start-up and periodic downloads") << true << true << true << true;
+        QTest::newRow("start-up download only") << true << false << true << false;
+        QTest::newRow("no start-up download") << false << true << false << false;
+    }
+
+    void startupDownloadFollowsItsSettings()
+    {
+        QFETCH(bool, startup);
+        QFETCH(bool, periodic);
+        QFETCH(bool, runs);
+        QFETCH(bool, scheduled);
+        Launch launch;
+        QStringList log;
+        NotificationManager::setCenter(std::make_unique<RecordingCenter>(&log));
+        makeSignedInUser(QStringLiteral("UCuser"), 1);
+        autoStartupDownload = startup;
+        downloadPeriodically = periodic;
+        auto& services = Container::resolve<Services>();
+        auto& timer = Container::resolve<ServiceTimer>();
+
+        launch.delegate->applicationDidFinishLaunching();
+        QVERIFY(!services.subscriptionService && !timer.timer);
+        // The badge comes after the download in the main window's start-up steps.
+        QTRY_VERIFY(log.contains(QStringLiteral("badge settings")));
+        QCOMPARE(bool(services.subscriptionService), runs);
+        QCOMPARE(bool(timer.timer), scheduled);
+        if (scheduled) {
+            QVERIFY(timer.timer->isActive());
+            QCOMPARE(timer.timer->interval(), ServiceTimer::interval * 1000);
+        }
     }
 
     // The first failing step is reported once and ends the sequence.
@@ -321,6 +389,128 @@ private Q_SLOTS:
             QTRY_VERIFY(windows.loginWindow);
             QVERIFY(windows.loginWindow->window()->isVisible());
         }
+    }
+
+    // A file that opens but fails while the tree is built gets the alert of one that does not
+    // open, at launch and at sign-in.
+    void damagedDatabaseIsNotShown_data()
+    {
+        QTest::addColumn<bool>("atSignIn");
+        QTest::newRow("at launch") << false;
+        QTest::newRow("at sign-in") << true;
+    }
+
+    void damagedDatabaseIsNotShown()
+    {
+        QFETCH(bool, atSignIn);
+        Launch launch;
+        Common::FileSystem::setUser(QStringLiteral("UCdamaged"));
+        breakDatabase(QStringLiteral("tree"));
+        Common::FileSystem::setUser(QStringLiteral("default"));
+        Container::resolve<LifeCycle>().quit = [] {};
+
+        AlertAnswer answer(atSignIn ? QStringLiteral("OK") : QStringLiteral("Quit"));
+        if (atSignIn) {
+            launch.delegate->applicationDidFinishLaunching();
+            answer.arm();
+            Common::NotificationCenter::post(Common::loginFinished, {{QStringLiteral("id"), QStringLiteral("UCdamaged")}});
+            QTRY_VERIFY(answer.answered);
+        } else {
+            isUserLoggedIn = true;
+            user = QStringLiteral("UCdamaged");
+            answer.arm();
+            launch.delegate->applicationDidFinishLaunching();
+            QVERIFY(answer.answered);
+        }
+        QCOMPARE(answer.text, QStringLiteral("Your subscriptions could not be opened."));
+        QVERIFY2(answer.information.contains(QStringLiteral("malformed")), qPrintable(answer.information));
+        QCoreApplication::processEvents();
+        auto& windows = Container::resolve<Windows>();
+        QVERIFY(!windows.mainWindow);
+        QVERIFY(!Data::Database::isOpen());
+        QCOMPARE(isUserLoggedIn.wrappedValue(), !atSignIn);
+        if (atSignIn) {
+            QCOMPARE(Common::FileSystem::user(), QStringLiteral("default"));
+            QVERIFY(windows.loginWindow && windows.loginWindow->window()->isVisible());
+        }
+    }
+
+    // A file of a newer version, refused at launch, is still the same file after the user quits
+    // and the termination's clean-up has run.
+    void refusedDatabaseIsLeftAsItWas()
+    {
+        Launch launch;
+        makeSignedInUser(QStringLiteral("UCnewer"), 1);
+        Common::FileSystem::setUser(QStringLiteral("UCnewer"));
+        const QString path = Common::FileSystem::database();
+        {
+            // Metadata of no video: the clean-up would drop it from a database it accepted.
+            Data::Sqlite::Connection file(path);
+            file.execute("INSERT INTO video_metadata VALUES ('gone', 'd', '[]');"
+                         "PRAGMA journal_mode = DELETE; PRAGMA user_version = 99");
+        }
+        Common::FileSystem::setUser(QStringLiteral("default"));
+        const auto contents = [&path] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray before = contents();
+        Container::resolve<LifeCycle>().quit = [] {};
+
+        AlertAnswer answer(QStringLiteral("Quit"));
+        answer.arm();
+        launch.delegate->applicationDidFinishLaunching();
+        QVERIFY(answer.answered);
+        launch.delegate->applicationWillTerminate();
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
+        QCOMPARE(contents(), before);
+    }
+
+    // Through the event loop: the alert is the only window, and closing it must not end the
+    // application before the sign-out it asked for has shown the sign-in window.
+    void signOutFromTheAlertShowsSignIn_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("database of a newer version") << "UCbroken";
+        QTest::newRow("user that is no folder name") << "../../elsewhere";
+    }
+
+    void signOutFromTheAlertShowsSignIn()
+    {
+        QFETCH(QString, stored);
+        Launch launch;
+        if (Common::FileSystem::isSafeName(stored)) {
+            Common::FileSystem::setUser(stored);
+            breakDatabase(QStringLiteral("tables"));
+            Common::FileSystem::setUser(QStringLiteral("default"));
+        }
+        isUserLoggedIn = true;
+        user = stored;
+        auto& windows = Container::resolve<Windows>();
+
+        QTimer timeout;
+        timeout.setSingleShot(true);
+        connect(&timeout, &QTimer::timeout, qApp, &QCoreApplication::quit);
+        timeout.start(5000);
+        // Quitting closes the windows, so the sign-in window is looked for while the loop runs.
+        bool signInShown = false;
+        QTimer signedOut;
+        connect(&signedOut, &QTimer::timeout, qApp, [&windows, &signInShown] {
+            signInShown = windows.loginWindow && windows.loginWindow->window()->isVisible();
+            if (signInShown && !isUserLoggedIn)
+                QCoreApplication::quit();
+        });
+        signedOut.start(10);
+        AlertAnswer answer(QStringLiteral("Sign Out"));
+        answer.arm();
+
+        launch.delegate->install(*qApp);
+        QApplication::exec();
+        QVERIFY(answer.answered);
+        QVERIFY(timeout.isActive());
+        QCOMPARE(isUserLoggedIn.wrappedValue(), false);
+        QCOMPARE(user.wrappedValue(), QStringLiteral("default"));
+        QVERIFY(signInShown);
     }
 
     void unsafeStoredUserIsRefused()

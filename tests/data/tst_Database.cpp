@@ -18,6 +18,7 @@ private Q_SLOTS:
     void openRefusesWhatIsNoDatabase();
     void callsWithoutDatabaseThrow();
     void createTablesKeepsDataAndRefusesNewerFiles();
+    void refusedNewerFileIsLeftAsItWas();
     void reopenSwitchesFiles();
     void connectionPerThread();
     void readsWhileBackgroundThreadsWrite();
@@ -109,6 +110,34 @@ void tst_Database::createTablesKeepsDataAndRefusesNewerFiles()
         QVERIFY2(error.message().contains(QString::number(Data::Database::currentVersion() + 1)), qPrintable(error.message()));
     }
     QCOMPARE(db.repository.channels.get(0, 0).size(), 1);
+}
+
+// Written by a newer version, in the rollback journal: refusing it must not write to it, and
+// switching it to WAL would.
+void tst_Database::refusedNewerFileIsLeftAsItWas()
+{
+    TempProfile profile;
+    const QString path = profile.dataFolder() + "/newer.sqlite";
+    {
+        Data::Sqlite::Connection writer(path);
+        writer.execute("PRAGMA journal_mode = DELETE; CREATE TABLE later (x); INSERT INTO later VALUES (1);"
+                       "PRAGMA user_version = " + QByteArray::number(Data::Database::currentVersion() + 1));
+    }
+    const auto contents = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = contents();
+    QVERIFY(!before.isEmpty());
+
+    Data::Database::open(path);
+    QVERIFY_THROWS_EXCEPTION(Common::Exception, Data::Database::createTables());
+    // Another thread's first call opens a connection of its own.
+    std::thread([] { Data::Database::version(); }).join();
+    Data::Database::close();
+
+    QCOMPARE(contents(), before);
+    QVERIFY(!QFile::exists(path + "-wal"));
 }
 
 void tst_Database::reopenSwitchesFiles()

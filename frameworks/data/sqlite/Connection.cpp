@@ -149,9 +149,10 @@ Connection::Connection(const QString& path) : _path(path)
                                nullptr, nullptr);
     sqlite3_create_collation_v2(_db, "TITLE", SQLITE_UTF8, nullptr, compareTitles, nullptr);
     try {
-        // A file that is not a database fails here, on the first read.
-        execute("PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL; PRAGMA journal_mode = WAL;"
-                "PRAGMA cache_size = -16384; PRAGMA temp_store = MEMORY;");
+        // A file that is not a database fails here, on the first read. The journal mode is left
+        // alone: switching to WAL writes to the file, which is Database's call.
+        execute("PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -16384;"
+                "PRAGMA temp_store = MEMORY; SELECT count(*) FROM sqlite_master;");
     } catch (const Common::Exception& error) {
         sqlite3_close_v2(_db);
         _db = nullptr;
