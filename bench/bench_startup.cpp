@@ -5,7 +5,7 @@
 
 #include "core/AppDelegate.h"
 #include "core/LaunchTime.h"
-#include "core/Settings.h"
+#include "shared/Settings.h"
 #include "core/Windows.h"
 
 #include <common/Container.h>

@@ -5,8 +5,8 @@
 #include "Figures.h"
 
 #include "core/ChannelActivity.h"
-#include "core/Settings.h"
-#include "edits/Changes.h"
+#include "shared/Settings.h"
+#include "shared/Changes.h"
 #include "toolkit/lists/OutlineView.h"
 #include "toolkit/lists/PlainOutlineView.h"
 #include "tree/MixedNodeCache.h"
@@ -14,7 +14,7 @@
 #include "tree/NodeControllerBase.h"
 #include "tree/NodeItem.h"
 #include "tree/SearchView.h"
-#include "tree/TreeState.h"
+#include "shared/TreeState.h"
 
 #include <common/Container.h>
 #include <common/FileSystem.h>

@@ -5,11 +5,11 @@
 #include "core/LifeCycle.h"
 #include "core/ServiceTimer.h"
 #include "core/Services.h"
-#include "core/Settings.h"
+#include "shared/Settings.h"
 #include "core/Storyboards.h"
 #include "core/ThumbnailOptions.h"
 #include "core/Windows.h"
-#include "edits/Changes.h"
+#include "shared/Changes.h"
 #include "toolkit/Dialogs.h"
 
 #include <auth/Settings.h>

@@ -5,9 +5,9 @@
 #include "core/NotificationManager.h"
 #include "core/ServiceTimer.h"
 #include "core/Services.h"
-#include "core/Settings.h"
+#include "shared/Settings.h"
 #include "core/Windows.h"
-#include "edits/Changes.h"
+#include "shared/Changes.h"
 #include "mainwindow/MainWindow.h"
 #include "toolkit/Dialogs.h"
 

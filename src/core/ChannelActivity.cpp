@@ -1,5 +1,5 @@
 #include "core/ChannelActivity.h"
-#include "core/Settings.h"
+#include "shared/Settings.h"
 #include "tree/ChannelNodeController.h"
 #include "tree/MixedNodeController.h"
 #include "tree/NodeHelperBase.h"

@@ -1,6 +1,6 @@
 #include "core/DownloadProgress.h"
 #include "core/DownloadRun.h"
-#include "core/Settings.h"
+#include "shared/Settings.h"
 #include "mainwindow/FooterController.h"
 #include "mainwindow/HeaderController.h"
 #include "mainwindow/ProgressController.h"

@@ -5,7 +5,7 @@
 #include "core/NotificationManager.h"
 #include "core/ServiceTimer.h"
 #include "core/Services.h"
-#include "core/Settings.h"
+#include "shared/Settings.h"
 #include "core/Windows.h"
 #include "toolkit/Appearance.h"
 

@@ -1,6 +1,6 @@
 #include "core/ServiceTimer.h"
 #include "core/Services.h"
-#include "core/Settings.h"
+#include "shared/Settings.h"
 
 #include <common/Container.h>
 

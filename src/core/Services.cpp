@@ -3,7 +3,7 @@
 #include "core/DownloadProgress.h"
 #include "core/DownloadRun.h"
 #include "core/ServiceTimer.h"
-#include "core/Settings.h"
+#include "shared/Settings.h"
 #include "toolkit/Dialogs.h"
 
 #include <common/Dispatch.h>

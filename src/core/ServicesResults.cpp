@@ -6,7 +6,7 @@
 #include "core/DownloadRun.h"
 #include "core/NotificationManager.h"
 #include "core/Services.h"
-#include "core/Settings.h"
+#include "shared/Settings.h"
 #include "mainwindow/FooterController.h"
 #include "player/VideoController.h"
 #include "toolkit/lists/PlainOutlineView.h"
@@ -14,7 +14,7 @@
 #include "tree/FolderNodeController.h"
 #include "tree/MixedNodeController.h"
 #include "tree/NodeHelperBase.h"
-#include "tree/TreeState.h"
+#include "shared/TreeState.h"
 
 #include <common/Container.h>
 #include <common/Dispatch.h>

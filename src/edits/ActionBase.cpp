@@ -1,6 +1,6 @@
 #include "edits/ActionBase.h"
 
-#include "core/Settings.h"
+#include "shared/Settings.h"
 #include "toolkit/lists/PlainOutlineView.h"
 #include "toolkit/lists/TableRowView.h"
 #include "tree/ChannelNodeController.h"
@@ -8,7 +8,7 @@
 #include "tree/MixedNodeController.h"
 #include "tree/NodeCacheBase.h"
 #include "tree/NodeHelperBase.h"
-#include "tree/TreeState.h"
+#include "shared/TreeState.h"
 
 #include <common/Views.h>
 

@@ -1,6 +1,6 @@
 #include "edits/CreateAction.h"
 
-#include "edits/Changes.h"
+#include "shared/Changes.h"
 
 #include <common/Report.h>
 #include <data/Repository.h>

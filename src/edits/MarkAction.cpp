@@ -1,7 +1,7 @@
 #include "edits/MarkAction.h"
 
 #include "core/NotificationManager.h"
-#include "edits/Changes.h"
+#include "shared/Changes.h"
 
 #include <common/Report.h>
 #include <data/Repository.h>

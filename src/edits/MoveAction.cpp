@@ -1,6 +1,6 @@
 #include "edits/MoveAction.h"
 
-#include "edits/Changes.h"
+#include "shared/Changes.h"
 
 #include <common/Collection.h>
 #include <common/Identifier.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "edits/ActionBase.h"
-#include "tree/NodeMove.h"
+#include "shared/NodeMove.h"
 
 #include <QList>
 

@@ -1,11 +1,11 @@
 #include "edits/RemoveAction.h"
 
-#include "edits/Changes.h"
+#include "shared/Changes.h"
 #include "player/VideoController.h"
 #include "tree/ChannelNodeController.h"
 #include "tree/NodeCacheBase.h"
 #include "tree/NodeHelperBase.h"
-#include "tree/TreeState.h"
+#include "shared/TreeState.h"
 
 #include <common/Report.h>
 #include <common/Views.h>

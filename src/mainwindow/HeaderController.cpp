@@ -1,6 +1,6 @@
 #include "mainwindow/HeaderController.h"
 
-#include "core/Settings.h"
+#include "shared/Settings.h"
 #include "toolkit/NSLabel.h"
 
 namespace quenlark {

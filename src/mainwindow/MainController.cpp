@@ -4,7 +4,7 @@
 #include "core/NotificationManager.h"
 #include "core/ServiceTimer.h"
 #include "core/Services.h"
-#include "core/Settings.h"
+#include "shared/Settings.h"
 
 #include <common/Container.h>
 

@@ -4,7 +4,7 @@
 #include "mainwindow/ProgressController.h"
 #include "mainwindow/ToolbarController.h"
 
-#include "core/Settings.h"
+#include "shared/Settings.h"
 #include "toolkit/Layout.h"
 
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "mainwindow/ProgressController.h"
 
-#include "core/Settings.h"
+#include "shared/Settings.h"
 #include "toolkit/Layout.h"
 #include "toolkit/ProgressBar.h"
 

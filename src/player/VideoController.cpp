@@ -1,6 +1,6 @@
 #include "player/VideoController.h"
 
-#include "tree/TreeState.h"
+#include "shared/TreeState.h"
 
 namespace quenlark {
 

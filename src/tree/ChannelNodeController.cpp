@@ -1,13 +1,13 @@
 #include "tree/ChannelNodeController.h"
 
-#include "edits/Changes.h"
+#include "shared/Changes.h"
 #include "mainwindow/MenuBuilder.h"
 #include "player/VideoController.h"
 #include "toolkit/lists/OutlineView.h"
 #include "toolkit/lists/PlainOutlineView.h"
 #include "tree/FolderNodeController.h"
 #include "tree/SearchView.h"
-#include "tree/TreeState.h"
+#include "shared/TreeState.h"
 
 #include <common/Identifier.h>
 #include <common/Views.h>

@@ -1,11 +1,11 @@
 #include "tree/EditableNodeController.h"
 
-#include "core/Settings.h"
-#include "edits/Changes.h"
+#include "shared/Settings.h"
+#include "shared/Changes.h"
 #include "edits/CreateAction.h"
 #include "edits/MarkAction.h"
 #include "edits/MoveAction.h"
-#include "edits/MoveCache.h"
+#include "shared/MoveCache.h"
 #include "edits/RemoveAction.h"
 #include "edits/RenameAction.h"
 #include "edits/RestoreAction.h"
@@ -19,7 +19,7 @@
 #include "tree/NodeHelperBase.h"
 #include "tree/NodeItem.h"
 #include "tree/SearchView.h"
-#include "tree/TreeState.h"
+#include "shared/TreeState.h"
 
 #include <common/Views.h>
 #include <common/YouTube.h>

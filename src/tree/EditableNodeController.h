@@ -2,7 +2,7 @@
 
 #include "toolkit/lists/IndexSet.h"
 #include "tree/NodeControllerBase.h"
-#include "tree/NodeMove.h"
+#include "shared/NodeMove.h"
 
 #include <QFutureWatcher>
 #include <QString>

@@ -1,13 +1,13 @@
 #include "tree/FolderNodeController.h"
 
 #include "edits/MoveAction.h"
-#include "edits/MoveCache.h"
+#include "shared/MoveCache.h"
 #include "mainwindow/MenuBuilder.h"
 #include "toolkit/lists/OutlineView.h"
 #include "toolkit/lists/PlainOutlineView.h"
 #include "tree/ChannelNodeController.h"
 #include "tree/SearchView.h"
-#include "tree/TreeState.h"
+#include "shared/TreeState.h"
 
 #include <common/Views.h>
 #include <data/Schema.h>

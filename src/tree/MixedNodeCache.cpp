@@ -1,6 +1,6 @@
 #include "tree/MixedNodeCache.h"
 
-#include "core/Settings.h"
+#include "shared/Settings.h"
 
 namespace quenlark {
 

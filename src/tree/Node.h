@@ -1,6 +1,9 @@
 #pragma once
 
+#include "shared/NodeType.h"
+#include "shared/TreeState.h"
 #include "toolkit/lists/OutlineItem.h"
+#include "toolkit/lists/Pasteboard.h"
 
 #include <data/Records.h>
 
@@ -11,15 +14,6 @@
 #include <optional>
 
 namespace quenlark {
-
-// `default` is a keyword, hence the trailing underscore.
-enum class NodeType { channel, folder, default_ };
-
-// Which controller a search field drives.
-enum class SearchTarget { none, mixed, folder, channel, video };
-
-// Which outline of the three-column layout was clicked last.
-enum class FocusedView { none, folder, channel };
 
 // One outline row: a category, a channel or the root. Shared between the node cache and the
 // outline, so a change of a field is seen by both. Nodes are equal by id alone, so a node built
@@ -54,6 +48,14 @@ inline NodePtr nodeOf(const OutlineItem& item)
 {
     const NodePtr* node = item.get<NodePtr>();
     return node ? *node : nullptr;
+}
+
+// A dragged node: its id under folderNode for a category (and the root), else channelNode.
+inline PasteboardItem pasteboardItem(const Node& node)
+{
+    PasteboardItem item;
+    item.setString(node.id, node.type == NodeType::folder ? folderNode : channelNode);
+    return item;
 }
 
 } // namespace quenlark

@@ -1,6 +1,6 @@
 #include "tree/NodeCacheBase.h"
 
-#include "core/Settings.h"
+#include "shared/Settings.h"
 
 #include <common/Dispatch.h>
 #include <common/Report.h>

@@ -1,6 +1,6 @@
 #include "tree/NodeControllerBase.h"
 
-#include "edits/Changes.h"
+#include "shared/Changes.h"
 #include "toolkit/Colors.h"
 #include "toolkit/Layout.h"
 #include "toolkit/lists/OutlineView.h"
@@ -10,7 +10,7 @@
 #include "tree/NodeHelperBase.h"
 #include "tree/NodeItem.h"
 #include "tree/SearchView.h"
-#include "tree/TreeState.h"
+#include "shared/TreeState.h"
 
 #include <common/Identifier.h>
 #include <data/Schema.h>

@@ -1,8 +1,8 @@
 #include "tree/NodeItem.h"
 
 #include "core/ChannelActivity.h"
-#include "core/Settings.h"
-#include "edits/MoveCache.h"
+#include "shared/Settings.h"
+#include "shared/MoveCache.h"
 #include "toolkit/Colors.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Layout.h"

@@ -1,6 +1,6 @@
 #include "CoreFixture.h"
 
-#include "core/Settings.h"
+#include "shared/Settings.h"
 
 #include <common/FileSystem.h>
 #include <common/Identifier.h>

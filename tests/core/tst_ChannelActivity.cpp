@@ -3,7 +3,7 @@
 #include "CoreFixture.h"
 
 #include "core/ChannelActivity.h"
-#include "core/Settings.h"
+#include "shared/Settings.h"
 #include "core/Windows.h"
 #include "tree/MixedNodeController.h"
 #include "tree/NodeItem.h"

@@ -1,5 +1,5 @@
 #include "core/NotificationManager.h"
-#include "core/Settings.h"
+#include "shared/Settings.h"
 #include "support/TempProfile.h"
 
 #include <common/Container.h>

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "edits/ChangeType.h"
+#include "shared/ChangeType.h"
 
 using namespace quenlark;
 

@@ -2,7 +2,7 @@
 
 #include "TreeFixture.h"
 
-#include "edits/Changes.h"
+#include "shared/Changes.h"
 #include "edits/MoveAction.h"
 #include "tree/MixedNodeCache.h"
 

@@ -2,8 +2,8 @@
 
 #include "core/DataConnection.h"
 #include "core/Services.h"
-#include "core/Settings.h"
-#include "tree/TreeState.h"
+#include "shared/Settings.h"
+#include "shared/TreeState.h"
 
 #include <auth/TokenStore.h>
 #include <common/Container.h>

@@ -5,7 +5,7 @@
 #include "core/DownloadProgress.h"
 #include "core/DownloadRun.h"
 #include "core/Services.h"
-#include "core/Settings.h"
+#include "shared/Settings.h"
 #include "mainwindow/FooterController.h"
 #include "mainwindow/HeaderController.h"
 #include "mainwindow/MainControllerBase.h"

@@ -8,7 +8,7 @@
 #include "core/LifeCycle.h"
 #include "core/NotificationManager.h"
 #include "core/Services.h"
-#include "core/Settings.h"
+#include "shared/Settings.h"
 #include "mainwindow/FooterController.h"
 #include "mainwindow/HeaderController.h"
 #include "mainwindow/MainControllerBase.h"
@@ -21,7 +21,7 @@
 #include "tree/ChannelNodeController.h"
 #include "tree/FolderNodeController.h"
 #include "tree/MixedNodeController.h"
-#include "tree/TreeState.h"
+#include "shared/TreeState.h"
 
 #include <common/Container.h>
 #include <common/Store.h>

@@ -4,7 +4,7 @@
 
 #include "core/ServiceTimer.h"
 #include "core/Services.h"
-#include "core/Settings.h"
+#include "shared/Settings.h"
 #include "toolkit/Dialogs.h"
 
 #include <common/Container.h>

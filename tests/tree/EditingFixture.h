@@ -5,7 +5,7 @@
 
 #include "TreeFixture.h"
 
-#include "core/Settings.h"
+#include "shared/Settings.h"
 #include "mainwindow/ToolbarController.h"
 #include "player/VideoController.h"
 #include "tree/ChannelNodeController.h"

@@ -1,10 +1,10 @@
 #include "ReadOnlyTree.h"
 
-#include "core/Settings.h"
+#include "shared/Settings.h"
 #include "toolkit/lists/OutlineView.h"
 #include "toolkit/lists/PlainOutlineView.h"
 #include "tree/SearchView.h"
-#include "tree/TreeState.h"
+#include "shared/TreeState.h"
 
 #include <data/Records.h>
 

@@ -1,12 +1,12 @@
 #include "TreeFixture.h"
 
 #include "core/ChannelActivity.h"
-#include "core/Settings.h"
-#include "edits/Changes.h"
-#include "edits/MoveCache.h"
+#include "shared/Settings.h"
+#include "shared/Changes.h"
+#include "shared/MoveCache.h"
 #include "tree/NodeItem.h"
 #include "tree/SearchControllers.h"
-#include "tree/TreeState.h"
+#include "shared/TreeState.h"
 
 #include <common/Container.h>
 #include <common/FileSystem.h>

@@ -3,10 +3,10 @@
 #include "EditingFixture.h"
 #include "TreeFixture.h"
 
-#include "edits/Changes.h"
+#include "shared/Changes.h"
 #include "edits/MarkAction.h"
 #include "edits/MoveAction.h"
-#include "edits/MoveCache.h"
+#include "shared/MoveCache.h"
 #include "toolkit/KeyCode.h"
 #include "toolkit/NSLabel.h"
 #include "toolkit/lists/OutlineView.h"
@@ -14,7 +14,7 @@
 #include "tree/NodeItem.h"
 #include "tree/NodeItemBase.h"
 #include "tree/SearchView.h"
-#include "tree/TreeState.h"
+#include "shared/TreeState.h"
 
 #include <common/Container.h>
 #include <common/FileSystem.h>

@@ -2,7 +2,7 @@
 
 #include "TreeFixture.h"
 
-#include "core/Settings.h"
+#include "shared/Settings.h"
 #include "tree/ChannelNodeCache.h"
 #include "tree/FolderNodeCache.h"
 #include "tree/MixedNodeCache.h"

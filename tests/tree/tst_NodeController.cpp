@@ -3,7 +3,7 @@
 #include "ReadOnlyTree.h"
 #include "TreeFixture.h"
 
-#include "core/Settings.h"
+#include "shared/Settings.h"
 #include "toolkit/Appearance.h"
 #include "toolkit/Colors.h"
 #include "toolkit/Layout.h"
@@ -12,7 +12,7 @@
 #include "toolkit/lists/PlainOutlineView.h"
 #include "tree/NodeItem.h"
 #include "tree/SearchView.h"
-#include "tree/TreeState.h"
+#include "shared/TreeState.h"
 
 #include <common/Identifier.h>
 #include <common/Views.h>

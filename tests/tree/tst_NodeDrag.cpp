@@ -7,9 +7,9 @@
 #include "EditingFixture.h"
 #include "TreeFixture.h"
 
-#include "edits/Changes.h"
+#include "shared/Changes.h"
 #include "toolkit/lists/PlainOutlineView.h"
-#include "tree/TreeState.h"
+#include "shared/TreeState.h"
 
 #include <common/Container.h>
 #include <common/Identifier.h>

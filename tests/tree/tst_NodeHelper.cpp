@@ -9,8 +9,8 @@
 #include "tree/MixedNodeCache.h"
 #include "tree/MixedNodeHelper.h"
 #include "tree/NodeItem.h"
-#include "tree/NodeMove.h"
-#include "tree/TreeState.h"
+#include "shared/NodeMove.h"
+#include "shared/TreeState.h"
 
 #include <common/Identifier.h>
 #include <common/Report.h>

@@ -3,8 +3,8 @@
 #include "TreeFixture.h"
 
 #include "core/ChannelActivity.h"
-#include "core/Settings.h"
-#include "edits/MoveCache.h"
+#include "shared/Settings.h"
+#include "shared/MoveCache.h"
 #include "toolkit/Appearance.h"
 #include "toolkit/Colors.h"
 #include "toolkit/Fonts.h"

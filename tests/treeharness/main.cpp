@@ -13,7 +13,7 @@
 #include "TreeFixture.h"
 
 #include "core/ChannelActivity.h"
-#include "core/Settings.h"
+#include "shared/Settings.h"
 #include "support/LoopbackServer.h"
 #include "toolkit/Appearance.h"
 #include "toolkit/lists/OutlineView.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tree/NodeMove.h"
+#include "shared/NodeMove.h"
 
 #include <QList>
 #include <QStringList>

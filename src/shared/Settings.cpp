@@ -1,4 +1,4 @@
-#include "core/Settings.h"
+#include "shared/Settings.h"
 
 namespace quenlark {
 

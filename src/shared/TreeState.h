@@ -1,7 +1,6 @@
 #pragma once
 
-#include "toolkit/lists/Pasteboard.h"
-#include "tree/Node.h"
+#include "shared/NodeType.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,13 +20,5 @@ inline FocusedView focusedOutline = FocusedView::none;
 // The pasteboard types dragged nodes travel under.
 inline const QString folderNode = QStringLiteral("app.quenlark.folderNode");
 inline const QString channelNode = QStringLiteral("app.quenlark.channelNode");
-
-// A dragged node: its id under folderNode for a category (and the root), else channelNode.
-inline PasteboardItem pasteboardItem(const Node& node)
-{
-    PasteboardItem item;
-    item.setString(node.id, node.type == NodeType::folder ? folderNode : channelNode);
-    return item;
-}
 
 } // namespace quenlark

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "edits/ChangeType.h"
-#include "tree/NodeMove.h"
+#include "shared/ChangeType.h"
+#include "shared/NodeMove.h"
 
 #include <QList>
 #include <QSet>

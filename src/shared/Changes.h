@@ -1,6 +1,6 @@
 #pragma once
 
-#include "edits/Change.h"
+#include "shared/Change.h"
 
 #include <QList>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tree/Node.h"
+#include "shared/NodeType.h"
 
 #include <QString>
 
