@@ -1,7 +1,7 @@
 #include "core/ChannelActivity.h"
 #include "shared/Settings.h"
-#include "tree/ChannelNodeController.h"
-#include "tree/MixedNodeController.h"
+#include "tree/EditableNodeController.h"
+#include "tree/LiveOutlines.h"
 #include "tree/NodeHelperBase.h"
 #include "tree/NodeItem.h"
 
@@ -180,13 +180,8 @@ int ChannelActivity::wholeDays(const QDateTime& from, const QDateTime& to)
 
 void ChannelActivity::refreshNodes()
 {
-    NodeHelperBase* helper = nullptr;
-    if (windowLayout.wrappedValue() == WindowLayout::triple) {
-        if (auto* controller = Common::Views::resolve<ChannelNodeController>())
-            helper = controller->nodeHelper.get();
-    } else if (auto* controller = Common::Views::resolve<MixedNodeController>()) {
-        helper = controller->nodeHelper.get();
-    }
+    EditableNodeController* outline = liveOutlines().channelOutline();
+    NodeHelperBase* helper = outline ? outline->helper() : nullptr;
     if (!helper)
         return;
     for (NodeItem* item : helper->visibleItems())

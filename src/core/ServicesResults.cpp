@@ -9,9 +9,8 @@
 #include "shared/Settings.h"
 #include "mainwindow/FooterController.h"
 #include "player/VideoController.h"
-#include "toolkit/lists/PlainOutlineView.h"
 #include "tree/ChannelNodeController.h"
-#include "tree/FolderNodeController.h"
+#include "tree/LiveOutlines.h"
 #include "tree/MixedNodeController.h"
 #include "tree/NodeHelperBase.h"
 #include "shared/TreeState.h"
@@ -66,13 +65,6 @@ void storeAtomically(const std::shared_ptr<DownloadRun>& run, Work&& work)
 }
 
 // The counts of the rows the outline shows at the moment, from the in-memory tree.
-void refreshCounts(NodeHelperBase* helper)
-{
-    if (!helper || !helper->nodeView)
-        return;
-    helper->nodeView->enumerateAvailableRowViews([helper](TableRowView* rowView, int) { helper->refreshCount(rowView); });
-}
-
 } // namespace
 
 void Services::subscriptionServiceFinished(std::shared_ptr<DownloadRun> run)
@@ -133,21 +125,15 @@ void Services::subscriptionServiceFinished(std::shared_ptr<DownloadRun> run)
             }
         }
 
-        if (windowLayout.wrappedValue() == WindowLayout::triple) {
-            if (auto* channels = Common::Views::resolve<ChannelNodeController>()) {
-                channels->insertChannels(result.channels);
-                if (!result.removed.isEmpty())
-                    channels->nodeHelper->removeNodes(result.removed);
-            }
-            if (!result.removed.isEmpty())
-                if (auto* folders = Common::Views::resolve<FolderNodeController>())
-                    refreshCounts(folders->nodeHelper.get());
-        } else if (auto* mixed = Common::Views::resolve<MixedNodeController>()) {
-            mixed->insertChannels(result.channels);
-            if (!result.removed.isEmpty()) {
-                mixed->nodeHelper->removeNodes(result.removed);
-                refreshCounts(mixed->nodeHelper.get());
-            }
+        const LiveOutlines outlines = liveOutlines();
+        if (outlines.mixed)
+            outlines.mixed->insertChannels(result.channels);
+        else if (outlines.channels)
+            outlines.channels->insertChannels(result.channels);
+        if (!result.removed.isEmpty()) {
+            if (EditableNodeController* channels = outlines.channelOutline())
+                channels->helper()->removeNodes(result.removed);
+            refreshVisibleCounts(outlines.folderOutline());
         }
 
         if (auto* footer = Common::Views::resolve<FooterController>()) {
@@ -198,14 +184,7 @@ void Services::videoServiceFinished(std::shared_ptr<DownloadRun> run)
             return;
         services->_schema->increase(idCount);
 
-        if (windowLayout.wrappedValue() == WindowLayout::triple) {
-            if (auto* channels = Common::Views::resolve<ChannelNodeController>())
-                refreshCounts(channels->nodeHelper.get());
-            if (auto* folders = Common::Views::resolve<FolderNodeController>())
-                refreshCounts(folders->nodeHelper.get());
-        } else if (auto* mixed = Common::Views::resolve<MixedNodeController>()) {
-            refreshCounts(mixed->nodeHelper.get());
-        }
+        refreshVisibleCounts(liveOutlines().all());
 
         if (auto* videos = Common::Views::resolve<VideoController>())
             videos->newVideosFound(idCount);

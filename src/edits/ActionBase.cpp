@@ -4,6 +4,7 @@
 #include "toolkit/lists/PlainOutlineView.h"
 #include "toolkit/lists/TableRowView.h"
 #include "tree/ChannelNodeController.h"
+#include "tree/LiveOutlines.h"
 #include "tree/FolderNodeController.h"
 #include "tree/MixedNodeController.h"
 #include "tree/NodeCacheBase.h"
@@ -38,27 +39,12 @@ QList<NodePtr> ActionBase::removeTargets() const
 
 QList<EditableNodeController*> ActionBase::layoutControllers()
 {
-    QList<EditableNodeController*> result;
-    if (windowLayout.wrappedValue() == WindowLayout::double_) {
-        if (auto* mixed = Common::Views::resolve<MixedNodeController>())
-            result.append(mixed);
-    } else {
-        if (auto* folder = Common::Views::resolve<FolderNodeController>())
-            result.append(folder);
-        if (auto* channel = Common::Views::resolve<ChannelNodeController>())
-            result.append(channel);
-    }
-    return result;
+    return liveOutlines().all();
 }
 
 void ActionBase::refreshCounts()
 {
-    for (EditableNodeController* controller : layoutControllers()) {
-        NodeHelperBase* helper = controller->helper();
-        if (!helper || !helper->nodeView)
-            continue;
-        helper->nodeView->enumerateAvailableRowViews([helper](TableRowView* rowView, int) { helper->refreshCount(rowView); });
-    }
+    refreshVisibleCounts(layoutControllers());
 }
 
 void ActionBase::reloadOutlines()
