@@ -46,10 +46,10 @@ NodeControllerBase::NodeControllerBase(QObject* parent)
 NodeControllerBase::~NodeControllerBase()
 {
     // Before the view loads, the two views belong to nobody else.
-    if (!searchView->parent())
-        delete searchView;
-    if (!outlineView->parent())
-        delete outlineView;
+    if (searchView && !searchView->parent())
+        delete searchView.data();
+    if (outlineView && !outlineView->parent())
+        delete outlineView.data();
 }
 
 void NodeControllerBase::viewDidLoad()

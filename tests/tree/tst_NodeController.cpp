@@ -65,6 +65,42 @@ class tst_NodeController : public QObject {
 private slots:
     void cleanup() { AppearanceService::shared().setMode(AppearanceMode::light); }
 
+    // The search field and outline go exactly once, whoever goes first: the controller with views
+    // it never handed on, or the window that took them.
+    void viewsGoOnceWhateverGoesFirst_data()
+    {
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<bool>("windowFirst");
+        QTest::newRow("window first") << true << true;
+        QTest::newRow("controller first") << true << false;
+        QTest::newRow("never loaded") << false << false;
+    }
+
+    void viewsGoOnceWhateverGoesFirst()
+    {
+        QFETCH(bool, loaded);
+        QFETCH(bool, windowFirst);
+        TreeProfile profile;
+        auto* window = new QWidget;
+        auto* tree = new ReadOnlyTree;
+        QPointer<SearchView> search = tree->searchView;
+        QPointer<OutlineView> outline = tree->outlineView;
+        if (loaded) {
+            tree->view()->setParent(window);
+            window->show();
+            QVERIFY(QTest::qWaitFor([&] { return tree->isLoaded; }, 2000));
+        }
+        if (windowFirst) {
+            delete window;
+            QVERIFY(search.isNull() && outline.isNull());
+            delete tree;
+        } else {
+            delete tree;
+            QVERIFY(search.isNull() && outline.isNull());
+            delete window;
+        }
+    }
+
     // The search field keeps its 30 points at the top; the outline takes the rest.
     void layout_data()
     {
