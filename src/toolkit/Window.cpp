@@ -1,5 +1,6 @@
 #include "toolkit/Window.h"
 
+#include "toolkit/View.h"
 #include "toolkit/ViewController.h"
 
 #include <QApplication>
@@ -180,28 +181,17 @@ void Window::updateKey()
         QWidget* owner = ownerOf(_keyHolder);
         while (owner && owner != this && owner->isHidden())
             owner = ownerOf(owner);
-        setKeyHolder(nullptr);
+        rewatch(this, _keyHolder, nullptr);
         (owner ? owner : this)->activateWindow();
         return;
     }
     const bool key = ownsActiveWindow();
-    setKeyHolder(key && active != this ? active : nullptr);
+    rewatch(this, _keyHolder, key && active != this ? active : nullptr);
     const bool resigned = _wasKey && !key;
     _wasKey = key;
     // Last: the delegate may close the window.
     if (resigned && _delegate)
         _delegate->windowDidResignKey(this);
-}
-
-void Window::setKeyHolder(QWidget* holder)
-{
-    if (_keyHolder == holder)
-        return;
-    if (_keyHolder)
-        _keyHolder->removeEventFilter(this);
-    _keyHolder = holder;
-    if (holder)
-        holder->installEventFilter(this);
 }
 
 } // namespace quenlark

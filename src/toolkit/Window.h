@@ -62,7 +62,6 @@ private:
     bool ownsActiveWindow() const;
     // Resigns key when the keyboard has gone to a window of no relation to this one.
     void updateKey();
-    void setKeyHolder(QWidget* holder);
 
     QString _identifier;
     WindowDelegate* _delegate = nullptr;
