@@ -55,11 +55,7 @@ NodeControllerBase::~NodeControllerBase()
 void NodeControllerBase::viewDidLoad()
 {
     ViewController::viewDidLoad();
-
-    setBackgroundColor(searchView, background());
-    setBorderColor(searchView, border());
-    outlineView->backgroundColor = background();
-    outlineView->outlineView->setBackgroundColor(outlineView->backgroundColor);
+    applyColors();
 
     QWidget* root = view();
     searchView->setParent(root);
@@ -83,15 +79,20 @@ void NodeControllerBase::viewDidLoad()
 
 void NodeControllerBase::keyDown(QKeyEvent*) {}
 
+void NodeControllerBase::applyColors()
+{
+    setBackgroundColor(searchView, background());
+    setBorderColor(searchView, border());
+    outlineView->backgroundColor = background();
+    outlineView->outlineView->setBackgroundColor(outlineView->backgroundColor);
+    outlineView->outlineView->setSelectionColor(Colors::pick(Colors::nodeSelectionLight(), Colors::nodeSelectionDark()));
+}
+
 void NodeControllerBase::appearanceChanged()
 {
-    const QColor color = background();
     if (isViewLoaded())
-        setBackgroundColor(view(), color);
-    setBackgroundColor(searchView, color);
-    setBorderColor(searchView, border());
-    outlineView->backgroundColor = color;
-    outlineView->outlineView->setBackgroundColor(color);
+        setBackgroundColor(view(), background());
+    applyColors();
     outlineView->outlineView->enumerateAvailableRowViews([](TableRowView* rowView, int) {
         if (auto* item = qobject_cast<NodeItem*>(rowView->viewAtColumn(0)))
             item->updateColors();

@@ -83,6 +83,10 @@ protected:
     static OutlineItem cachedChild(const NodeCacheBase& cache, int index);
     // Keys the outline does not use itself; the event goes on unless accepted here.
     virtual void keyDown(QKeyEvent* event);
+
+private:
+    // The search field's and the outline's colours in the current appearance.
+    void applyColors();
 };
 
 } // namespace quenlark
