@@ -312,6 +312,18 @@ const QColor& Colors::nodeCountSelectedDark()
     return color;
 }
 
+const QColor& Colors::nodeSelectionLight()
+{
+    static const QColor color = QColor::fromRgbF(0.0f, 0.16f, 0.5f, 1.0f);
+    return color;
+}
+
+const QColor& Colors::nodeSelectionDark()
+{
+    static const QColor color = QColor::fromRgbF(0.0f, 0.11f, 0.43f, 1.0f);
+    return color;
+}
+
 const QStringList& DummyColors::list()
 {
     static const QStringList colors = {

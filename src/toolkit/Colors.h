@@ -62,6 +62,9 @@ struct Colors {
     static const QColor& nodeCountEmptyDark();
     static const QColor& nodeCountSelectedLight();
     static const QColor& nodeCountSelectedDark();
+    // Dark enough for every selected title and count colour above to reach 4.5:1 on it.
+    static const QColor& nodeSelectionLight();
+    static const QColor& nodeSelectionDark();
 };
 
 // Placeholder colours of the welcome pages, taken in turn from a fixed list of 18; the position

@@ -11,4 +11,15 @@ QSize View::sizeHint() const
     return QWidget::sizeHint();
 }
 
+void rewatch(QObject* filter, QPointer<QWidget>& watched, QWidget* widget)
+{
+    if (watched == widget)
+        return;
+    if (watched)
+        watched->removeEventFilter(filter);
+    watched = widget;
+    if (widget)
+        widget->installEventFilter(filter);
+}
+
 } // namespace quenlark

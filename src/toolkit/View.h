@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 namespace quenlark {
@@ -12,5 +13,8 @@ public:
     explicit View(QWidget* parent = nullptr) : QWidget(parent) {}
     QSize sizeHint() const override;
 };
+
+// Points `watched` at `widget`, moving the event filter `filter` from the widget watched before.
+void rewatch(QObject* filter, QPointer<QWidget>& watched, QWidget* widget);
 
 } // namespace quenlark

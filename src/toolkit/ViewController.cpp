@@ -46,13 +46,7 @@ void ViewController::viewDidLoad()
 
 void ViewController::setView(QWidget* view)
 {
-    if (_view == view)
-        return;
-    if (_view)
-        _view->removeEventFilter(this);
-    _view = view;
-    if (_view)
-        _view->installEventFilter(this);
+    rewatch(this, _view, view);
 }
 
 bool ViewController::eventFilter(QObject* watched, QEvent* event)

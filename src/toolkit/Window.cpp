@@ -1,7 +1,9 @@
 #include "toolkit/Window.h"
 
+#include "toolkit/View.h"
 #include "toolkit/ViewController.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -19,6 +21,12 @@ QList<ModalLoop>& modalLoops()
 {
     static QList<ModalLoop> loops;
     return loops;
+}
+
+// The window a dialog, panel or popup belongs to.
+QWidget* ownerOf(const QWidget* window)
+{
+    return window->parentWidget() ? window->parentWidget()->window() : nullptr;
 }
 } // namespace
 
@@ -136,10 +144,7 @@ void Window::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange) {
-        const bool active = isActiveWindow();
-        if (_wasActive && !active && _delegate)
-            _delegate->windowDidResignKey(this);
-        _wasActive = active;
+        updateKey();
     } else if (event->type() == QEvent::WindowStateChange) {
         auto* change = static_cast<QWindowStateChangeEvent*>(event);
         const bool was = change->oldState().testFlag(Qt::WindowFullScreen);
@@ -149,6 +154,44 @@ void Window::changeEvent(QEvent* event)
         else if (was && !is && _delegate)
             _delegate->windowWillExitFullScreen(this);
     }
+}
+
+bool Window::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == _keyHolder && (event->type() == QEvent::ActivationChange || event->type() == QEvent::Hide))
+        updateKey();
+    return QWidget::eventFilter(watched, event);
+}
+
+bool Window::ownsActiveWindow() const
+{
+    for (const QWidget* window = QApplication::activeWindow(); window; window = ownerOf(window))
+        if (window == this)
+            return true;
+    return false;
+}
+
+void Window::updateKey()
+{
+    QWidget* active = QApplication::activeWindow();
+    // An own dialog that closes leaves the keyboard with itself or with nobody until the desktop
+    // hands it back; this window stays key and gives it to the nearest open owner, as the
+    // desktop would.
+    if (_keyHolder && _keyHolder->isHidden() && (!active || active == _keyHolder)) {
+        QWidget* owner = ownerOf(_keyHolder);
+        while (owner && owner != this && owner->isHidden())
+            owner = ownerOf(owner);
+        rewatch(this, _keyHolder, nullptr);
+        (owner ? owner : this)->activateWindow();
+        return;
+    }
+    const bool key = ownsActiveWindow();
+    rewatch(this, _keyHolder, key && active != this ? active : nullptr);
+    const bool resigned = _wasKey && !key;
+    _wasKey = key;
+    // Last: the delegate may close the window.
+    if (resigned && _delegate)
+        _delegate->windowDidResignKey(this);
 }
 
 } // namespace quenlark

@@ -55,12 +55,20 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Whether the active window is this one or one of its own dialogs, panels or popups.
+    bool ownsActiveWindow() const;
+    // Resigns key when the keyboard has gone to a window of no relation to this one.
+    void updateKey();
+
     QString _identifier;
     WindowDelegate* _delegate = nullptr;
     QPointer<ViewController> _content;
-    bool _wasActive = false;
+    bool _wasKey = false;
+    // The own dialog that has the keyboard: its losing it is this window's news too.
+    QPointer<QWidget> _keyHolder;
 };
 
 } // namespace quenlark

@@ -46,20 +46,16 @@ NodeControllerBase::NodeControllerBase(QObject* parent)
 NodeControllerBase::~NodeControllerBase()
 {
     // Before the view loads, the two views belong to nobody else.
-    if (!searchView->parent())
-        delete searchView;
-    if (!outlineView->parent())
-        delete outlineView;
+    if (searchView && !searchView->parent())
+        delete searchView.data();
+    if (outlineView && !outlineView->parent())
+        delete outlineView.data();
 }
 
 void NodeControllerBase::viewDidLoad()
 {
     ViewController::viewDidLoad();
-
-    setBackgroundColor(searchView, background());
-    setBorderColor(searchView, border());
-    outlineView->backgroundColor = background();
-    outlineView->outlineView->setBackgroundColor(outlineView->backgroundColor);
+    applyColors();
 
     QWidget* root = view();
     searchView->setParent(root);
@@ -83,15 +79,20 @@ void NodeControllerBase::viewDidLoad()
 
 void NodeControllerBase::keyDown(QKeyEvent*) {}
 
+void NodeControllerBase::applyColors()
+{
+    setBackgroundColor(searchView, background());
+    setBorderColor(searchView, border());
+    outlineView->backgroundColor = background();
+    outlineView->outlineView->setBackgroundColor(outlineView->backgroundColor);
+    outlineView->outlineView->setSelectionColor(Colors::pick(Colors::nodeSelectionLight(), Colors::nodeSelectionDark()));
+}
+
 void NodeControllerBase::appearanceChanged()
 {
-    const QColor color = background();
     if (isViewLoaded())
-        setBackgroundColor(view(), color);
-    setBackgroundColor(searchView, color);
-    setBorderColor(searchView, border());
-    outlineView->backgroundColor = color;
-    outlineView->outlineView->setBackgroundColor(color);
+        setBackgroundColor(view(), background());
+    applyColors();
     outlineView->outlineView->enumerateAvailableRowViews([](TableRowView* rowView, int) {
         if (auto* item = qobject_cast<NodeItem*>(rowView->viewAtColumn(0)))
             item->updateColors();

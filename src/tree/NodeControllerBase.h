@@ -8,6 +8,7 @@
 #include <common/Container.h>
 
 #include <QFuture>
+#include <QPointer>
 #include <optional>
 
 class QKeyEvent;
@@ -47,8 +48,9 @@ public:
     bool isLoaded = false;
     // Set by the category outline (folder) and the channel list (channel); the mixed tree has none.
     std::optional<FocusedView> focusedView;
-    SearchView* const searchView;
-    OutlineView* const outlineView;
+    // Guarded: once loaded they belong to the view, and a window may take them down first.
+    const QPointer<SearchView> searchView;
+    const QPointer<OutlineView> outlineView;
     // The running metadata search of a subclass.
     std::optional<QFuture<void>> searchTask;
 
@@ -84,6 +86,10 @@ protected:
     static OutlineItem cachedChild(const NodeCacheBase& cache, int index);
     // Keys the outline does not use itself; the event goes on unless accepted here.
     virtual void keyDown(QKeyEvent* event);
+
+private:
+    // The search field's and the outline's colours in the current appearance.
+    void applyColors();
 };
 
 } // namespace quenlark

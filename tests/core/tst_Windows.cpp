@@ -19,6 +19,7 @@
 #include "player/TabView.h"
 #include "player/YouTubeController.h"
 #include "settings/SettingsWindow.h"
+#include "toolkit/Dialogs.h"
 #include "toolkit/Layout.h"
 #include "toolkit/ViewController.h"
 
@@ -27,10 +28,12 @@
 #include <common/Views.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLayout>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
 
@@ -262,6 +265,63 @@ private Q_SLOTS:
         QVERIFY(w.settingsWindow);
         QVERIFY(tracked.registered());
         QVERIFY(inside.registered());
+    }
+
+    // An alert or save panel of a window that closes when it resigns key takes the keyboard
+    // without closing it: the alert returns its answer and the panel writes its file.
+    void ownDialogsKeepAClosingWindowOpen_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("alert");
+        for (const QString name : {"Settings", "Mark", "Archive"}) {
+            QTest::newRow(qPrintable(name + " alert")) << name << true;
+            QTest::newRow(qPrintable(name + " save panel")) << name << false;
+        }
+    }
+
+    void ownDialogsKeepAClosingWindowOpen()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, alert);
+        Launch launch;
+        show(name);
+        QPointer<Window> window = field(name)->window();
+        // The stand-in windows are empty, and a window of no size never reaches the platform.
+        window->resize(400, 300);
+        window->activateWindow();
+        QTRY_VERIFY(window->isActiveWindow());
+        const QString target = launch.profile.root() + "/Subscriptions.txt";
+
+        // Answers the dialog once it has the keyboard and what that move set off has run.
+        bool answered = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeWindow());
+            if (!dialog || answered)
+                return;
+            answered = true;
+            QCOMPARE(dialog->parentWidget(), window.data());
+            QTimer::singleShot(50, dialog, [dialog, target] {
+                if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+                    box->buttons().first()->click();
+                } else if (auto* panel = qobject_cast<QFileDialog*>(dialog)) {
+                    panel->selectFile(target);
+                    dialog->done(QDialog::Accepted);
+                }
+            });
+        });
+        poll.start(10);
+
+        if (alert) {
+            QVERIFY(Dialogs::confirmMarkAll());
+        } else {
+            Dialogs::saveText("Export Subscriptions as TEXT", "text", "Subscriptions.txt");
+            QTRY_COMPARE(readFile(target), QByteArray("text"));
+        }
+        QTest::qWait(50);
+        QVERIFY(answered);
+        QVERIFY(window && window->isVisible());
+        QVERIFY(field(name) && field(name)->window() == window);
     }
 
     // Create and Rename are loaded by the edit actions and run modally; closing ends the loop.

@@ -11,6 +11,7 @@
 #include <common/Views.h>
 
 #include <QApplication>
+#include <QDialog>
 
 using namespace quenlark;
 
@@ -257,6 +258,62 @@ private slots:
         delegate.calls.clear();
         first.close();
         QCOMPARE(delegate.calls, QStringList{"close:Mark"});
+    }
+
+    // The keyboard moving to the window's own dialogs and panels keeps it key, and comes back to
+    // it when they close; only a window of no relation to it, reached directly or from one of
+    // those dialogs, makes it resign.
+    void resignKeyOnlyForUnrelatedWindows_data()
+    {
+        QTest::addColumn<QStringList>("activations");
+        QTest::addColumn<int>("resigns");
+        QTest::newRow("own dialog") << QStringList{"dialog"} << 0;
+        QTest::newRow("own tool panel") << QStringList{"panel"} << 0;
+        QTest::newRow("dialog of the own dialog") << QStringList{"dialog", "nested"} << 0;
+        QTest::newRow("own dialog and back") << QStringList{"dialog", "window"} << 0;
+        QTest::newRow("own dialog closes") << QStringList{"dialog", "-dialog"} << 0;
+        QTest::newRow("nested dialog closes") << QStringList{"dialog", "nested", "-nested"} << 0;
+        QTest::newRow("own dialog closes, then unrelated window") << QStringList{"dialog", "-dialog", "other"} << 1;
+        QTest::newRow("unrelated window") << QStringList{"other"} << 1;
+        QTest::newRow("own dialog, then unrelated window") << QStringList{"dialog", "other"} << 1;
+        QTest::newRow("nested dialog, then unrelated window") << QStringList{"dialog", "nested", "other"} << 1;
+        QTest::newRow("unrelated window, then own dialog") << QStringList{"other", "dialog"} << 1;
+    }
+
+    void resignKeyOnlyForUnrelatedWindows()
+    {
+        QFETCH(QStringList, activations);
+        QFETCH(int, resigns);
+        TempProfile profile;
+        RecordingDelegate delegate;
+        Window window, other;
+        window.setIdentifier("Settings");
+        window.setDelegate(&delegate);
+        QDialog dialog(&window);
+        QDialog nested(&dialog);
+        QWidget panel(&window, Qt::Tool);
+        const QHash<QString, QWidget*> widgets{
+            {"window", &window}, {"other", &other}, {"dialog", &dialog}, {"nested", &nested}, {"panel", &panel}};
+        // A window of no size is never shown to the platform, which then cannot activate it.
+        for (QWidget* widget : widgets) {
+            widget->resize(200, 100);
+            widget->show();
+        }
+        window.activateWindow();
+        QTRY_VERIFY(window.isKeyWindow());
+        delegate.calls.clear(); // the platform activates each window as it shows
+        // "-name" closes that dialog: the keyboard goes back to the one that opened it.
+        for (const QString& step : activations) {
+            if (step.startsWith('-')) {
+                QWidget* closing = widgets.value(step.mid(1));
+                closing->hide();
+                QTRY_COMPARE(QApplication::activeWindow(), closing->parentWidget()->window());
+            } else {
+                widgets.value(step)->activateWindow();
+                QTRY_COMPARE(QApplication::activeWindow(), widgets.value(step));
+            }
+        }
+        QCOMPARE(delegate.calls.count("resignKey:Settings"), resigns);
     }
 
     void modalLoopEndsOnStopOrWhenTheWindowGoes()

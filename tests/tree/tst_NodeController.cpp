@@ -10,6 +10,7 @@
 #include "toolkit/NSLabel.h"
 #include "toolkit/lists/OutlineView.h"
 #include "toolkit/lists/PlainOutlineView.h"
+#include "toolkit/lists/TableRowView.h"
 #include "tree/NodeItem.h"
 #include "tree/SearchView.h"
 #include "shared/TreeState.h"
@@ -57,6 +58,24 @@ QColor titleColor(const NodeItem* cell)
     return cell->titleLabel->palette().color(cell->titleLabel->foregroundRole());
 }
 
+QColor countColor(const NodeItem* cell)
+{
+    return cell->countLabel->palette().color(cell->countLabel->foregroundRole());
+}
+
+// The relative luminance and contrast ratio of WCAG 2.
+qreal luminance(const QColor& color)
+{
+    const auto linear = [](qreal c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+}
+
+qreal contrast(const QColor& a, const QColor& b)
+{
+    const qreal first = luminance(a), second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
 } // namespace
 
 class tst_NodeController : public QObject {
@@ -64,6 +83,42 @@ class tst_NodeController : public QObject {
 
 private slots:
     void cleanup() { AppearanceService::shared().setMode(AppearanceMode::light); }
+
+    // The search field and outline go exactly once, whoever goes first: the controller with views
+    // it never handed on, or the window that took them.
+    void viewsGoOnceWhateverGoesFirst_data()
+    {
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<bool>("windowFirst");
+        QTest::newRow("window first") << true << true;
+        QTest::newRow("controller first") << true << false;
+        QTest::newRow("never loaded") << false << false;
+    }
+
+    void viewsGoOnceWhateverGoesFirst()
+    {
+        QFETCH(bool, loaded);
+        QFETCH(bool, windowFirst);
+        TreeProfile profile;
+        auto* window = new QWidget;
+        auto* tree = new ReadOnlyTree;
+        QPointer<SearchView> search = tree->searchView;
+        QPointer<OutlineView> outline = tree->outlineView;
+        if (loaded) {
+            tree->view()->setParent(window);
+            window->show();
+            QVERIFY(QTest::qWaitFor([&] { return tree->isLoaded; }, 2000));
+        }
+        if (windowFirst) {
+            delete window;
+            QVERIFY(search.isNull() && outline.isNull());
+            delete tree;
+        } else {
+            delete tree;
+            QVERIFY(search.isNull() && outline.isNull());
+            delete window;
+        }
+    }
 
     // The search field keeps its 30 points at the top; the outline takes the rest.
     void layout_data()
@@ -194,6 +249,46 @@ private slots:
         QVERIFY(shown.tree.nodeHelper->findNodes({ids::garden}).size() == 1);
         QVERIFY(!shown.tree.nodeHelper->items(shown.tree.nodeHelper->findNodes({ids::garden})).isEmpty());
         QVERIFY(darkColours());
+    }
+
+    // With every row selected, each text colour of the cells stands out from the selection at
+    // 4.5:1 or more, and each count sits inside the highlight, clear of its rounded ends.
+    void selectedRowsReadWell_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void selectedRowsReadWell()
+    {
+        QFETCH(bool, dark);
+        TreeProfile tree;
+        AppearanceService::shared().setMode(dark ? AppearanceMode::dark : AppearanceMode::light);
+        Shown shown;
+        shown.outline()->expandItem(shown.outline()->itemAtRow(1), true);
+        shown.outline()->selectRowIndexes(IndexSet::range(0, shown.outline()->numberOfRows()), false);
+        QList<TableRowView*> rows;
+        shown.outline()->enumerateAvailableRowViews([&rows](TableRowView* rowView, int) { rows.append(rowView); });
+
+        QSet<bool> empties;
+        for (TableRowView* rowView : rows) {
+            auto* cell = qobject_cast<NodeItem*>(rowView->viewAtColumn(0));
+            QVERIFY(cell && cell->isSelected && rowView->isSelected());
+            empties.insert(cell->count == 0);
+            const QColor highlight = rowView->selectionColor();
+            for (const QColor& text : {titleColor(cell), countColor(cell)})
+                QVERIFY2(contrast(text, highlight) >= 4.5,
+                         qPrintable(QStringLiteral("%1: %2 on %3 is %4:1").arg(cell->title, text.name(), highlight.name())
+                                        .arg(contrast(text, highlight), 0, 'f', 2)));
+
+            layoutIfNeeded(cell);
+            const qreal radius = rowView->selectionRadius();
+            const QRectF inside = rowView->selectionRect().adjusted(radius, 0, -radius, 0);
+            const QRectF count(cell->countLabel->mapTo(rowView, QPoint(0, 0)), cell->countLabel->size());
+            QVERIFY2(inside.contains(count), qPrintable(cell->title));
+        }
+        QCOMPARE(empties, (QSet<bool>{true, false}));
     }
 
     // The field above the outline drives the tree through the search registry.

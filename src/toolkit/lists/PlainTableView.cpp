@@ -804,6 +804,7 @@ void PlainTableView::setSelectionHighlightStyle(SelectionHighlightStyle style)
     _highlightStyle = style;
     for (auto& [row, rowView] : _live) {
         applySelectionLook(rowView, _selection.contains(row));
+        rowView->layoutCell();
         rowView->update();
     }
 }
@@ -811,14 +812,23 @@ void PlainTableView::setSelectionHighlightStyle(SelectionHighlightStyle style)
 void PlainTableView::setStyle(Style style)
 {
     _style = style;
-    for (auto& [row, rowView] : _live)
+    for (auto& [row, rowView] : _live) {
+        rowView->layoutCell();
         rowView->update();
+    }
 }
 
 void PlainTableView::setBackgroundColor(const QColor& color)
 {
     _backgroundColor = color;
     viewport()->update();
+}
+
+void PlainTableView::setSelectionColor(const QColor& color)
+{
+    _selectionColor = color;
+    for (auto& [row, rowView] : _live)
+        rowView->update();
 }
 
 // ---- events ----

@@ -119,6 +119,9 @@ public:
 
     QColor backgroundColor() const { return _backgroundColor; }
     void setBackgroundColor(const QColor& color);
+    // The fill of selected rows; an invalid colour (the default) takes the palette's highlight.
+    QColor selectionColor() const { return _selectionColor; }
+    void setSelectionColor(const QColor& color);
 
 Q_SIGNALS:
     // A key the table does not use itself (navigation and type-select are its own). Accept the
@@ -227,6 +230,7 @@ private:
     std::function<void()> _doubleAction;
     QPointer<QMenu> _menu;
     QColor _backgroundColor;
+    QColor _selectionColor;
 
     // Mouse press being tracked.
     int _pressRow = -1;

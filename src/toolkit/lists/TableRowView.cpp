@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace quenlark {
 
 namespace {
@@ -28,6 +30,28 @@ QRect TableRowView::disclosureRect() const
     if (_disclosure == Disclosure::None)
         return {};
     return QRect(_disclosureX, 0, disclosureWidth, height());
+}
+
+bool TableRowView::isSourceList() const
+{
+    return _table->style() == PlainTableView::Style::SourceList
+        || _table->selectionHighlightStyle() == PlainTableView::SelectionHighlightStyle::SourceList;
+}
+
+QRectF TableRowView::selectionRect() const
+{
+    return isSourceList() ? QRectF(rect()).adjusted(4, 1, -4, -1) : QRectF(rect());
+}
+
+qreal TableRowView::selectionRadius() const
+{
+    return isSourceList() ? 5 : 0;
+}
+
+QColor TableRowView::selectionColor() const
+{
+    const QColor color = _table->selectionColor();
+    return color.isValid() ? color : palette().color(QPalette::Active, QPalette::Highlight);
 }
 
 void TableRowView::setCell(TableCellView* cell)
@@ -88,8 +112,12 @@ void TableRowView::setLayout(int cellX, Disclosure disclosure, int disclosureX)
 
 void TableRowView::layoutCell()
 {
-    if (_cell)
-        _cell->setGeometry(_cellX, 0, qMax(0, width() - _cellX), height());
+    if (!_cell)
+        return;
+    // The cell ends where the highlight's rounded end begins, so that its count stays on the
+    // selection.
+    const int right = int(std::ceil(width() - (selectionRect().right() - selectionRadius())));
+    _cell->setGeometry(_cellX, 0, qMax(0, width() - _cellX - right), height());
 }
 
 void TableRowView::resizeEvent(QResizeEvent*)
@@ -107,17 +135,11 @@ void TableRowView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor accent = palette().color(QPalette::Active, QPalette::Highlight);
-    const bool sourceList = _table->style() == PlainTableView::Style::SourceList
-        || _table->selectionHighlightStyle() == PlainTableView::SelectionHighlightStyle::SourceList;
-    const QRectF area = sourceList ? QRectF(rect()).adjusted(4, 1, -4, -1) : QRectF(rect());
 
     if (highlight) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(accent);
-        if (sourceList)
-            painter.drawRoundedRect(area, 5, 5);
-        else
-            painter.drawRect(area);
+        painter.setBrush(selectionColor());
+        painter.drawRoundedRect(selectionRect(), selectionRadius(), selectionRadius());
     }
     if (_dropTarget) {
         painter.setPen(QPen(accent, 2));

@@ -22,6 +22,11 @@ public:
 
     // Where the disclosure triangle of an outline row is drawn (and clicked), in row coordinates.
     QRect disclosureRect() const;
+    // The selection highlight: its area in row coordinates, the radius of its corners and its
+    // colour.
+    QRectF selectionRect() const;
+    qreal selectionRadius() const;
+    QColor selectionColor() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,6 +45,7 @@ private:
     void setDropTarget(bool target);
     void setLayout(int cellX, Disclosure disclosure, int disclosureX);
     void layoutCell();
+    bool isSourceList() const;
 
     PlainTableView* _table;
     TableCellView* _cell = nullptr;
