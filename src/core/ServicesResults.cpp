@@ -64,7 +64,6 @@ void storeAtomically(const std::shared_ptr<DownloadRun>& run, Work&& work)
     transaction.commit();
 }
 
-// The counts of the rows the outline shows at the moment, from the in-memory tree.
 } // namespace
 
 void Services::subscriptionServiceFinished(std::shared_ptr<DownloadRun> run)
