@@ -181,7 +181,9 @@ QSet<QString> Videos::identifiers(const QStringList& channels, int filter) const
 QSet<QString> Videos::stored(const QStringList& ids) const
 {
     return guarded("Looking up video ids", file, "stored(_:)", [&] {
-        const QByteArray sql = "SELECT id FROM videos WHERE id IN (SELECT value FROM json_each(?1))";
+        // Driven by the list, one search of the id index per id: an IN list would first be
+        // copied into a sorted temporary table.
+        const QByteArray sql = "SELECT v.id FROM json_each(?1) j JOIN videos v ON v.id = j.value";
         return ids.isEmpty() ? QSet<QString>() : Data::ids(sql, jsonList(ids));
     });
 }

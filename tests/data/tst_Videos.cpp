@@ -118,7 +118,8 @@ void tst_Videos::stored_data()
     QTest::newRow("none stored") << QStringList{"x1", "a"} << QStringList{};
     QTest::newRow("none asked") << QStringList{} << QStringList{};
     // Ids come from feeds: quotes and brackets stay data.
-    QTest::newRow("JSON in an id") << QStringList{"v1\"]", "\",\"v3", "v1"} << QStringList{"v1"};
+    QTest::newRow("JSON in an id") << QStringList{"v1\"]", "\",\"v3", "v1\\", "v1"} << QStringList{"v1"};
+    QTest::newRow("control characters") << QStringList{"v1\n", QString(QChar(0)) + "v3", "\x1fv2", "v3"} << QStringList{"v3"};
 }
 
 void tst_Videos::stored()
