@@ -94,41 +94,23 @@ void ChannelActivity::run()
     });
 }
 
-QList<Data::Video> ChannelActivity::readVideos()
+QHash<QString, QDateTime> ChannelActivity::readNewest()
 {
-    return _repository->videos.get(0, 0);
-}
-
-QSet<QString> ChannelActivity::readChannels()
-{
-    return _repository->channels.identifiers();
+    return _repository->videos.newest();
 }
 
 QHash<QString, int> ChannelActivity::buildCache()
 {
-    QList<Data::Video> videos;
-    QSet<QString> channels;
+    // One date per channel: memory stays small however many videos are stored.
+    QHash<QString, QDateTime> newest;
     try {
-        videos = readVideos();
-        channels = readChannels();
+        newest = readNewest();
     } catch (const std::exception& error) {
         Common::report(error, source, QStringLiteral("buildCache()"));
         return {};
     }
 
     const QDateTime now = QDateTime::currentDateTime();
-    // Only the newest date of each channel matters, so no sorting is needed.
-    QHash<QString, QDateTime> newest;
-    for (const Data::Video& video : std::as_const(videos)) {
-        if (!channels.contains(video.channelId) || !video.published.isValid())
-            continue;
-        auto it = newest.find(video.channelId);
-        if (it == newest.end())
-            newest.insert(video.channelId, video.published);
-        else if (video.published > *it)
-            *it = video.published;
-    }
-
     QHash<QString, int> days;
     days.reserve(newest.size());
     for (auto it = newest.cbegin(); it != newest.cend(); ++it)
