@@ -14,7 +14,6 @@
 #include <services/api/Feed.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
