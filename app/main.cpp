@@ -5,11 +5,5 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quenlark"));
-    QApplication::setDesktopFileName(QStringLiteral("quenlark"));
-
-    quenlark::AppDelegate delegate;
-    quenlark::appDelegate = &delegate;
-    delegate.install(application);
-    return application.exec();
+    return quenlark::runApplication(application);
 }

@@ -1,7 +1,10 @@
 // Launch to the main window shown, for a signed-in user with a large database: what the main
-// window's start-up measurement reports.
+// window's start-up measurement reports, inside this process, and what a user waits for: a fresh
+// process from its exec to the main window's first paint, with the database file in and out of
+// the page cache.
 #include "DataGenerator.h"
 #include "Figures.h"
+#include "PageCache.h"
 
 #include "core/AppDelegate.h"
 #include "core/LaunchTime.h"
@@ -18,9 +21,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -65,6 +71,29 @@ void BM_Launch(benchmark::State& state)
 }
 BENCHMARK(BM_Launch)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
+// One fresh process of the application: milliseconds from its exec to the main window's first
+// paint, or -1 when it did not show the whole tree.
+double launchProcess(const QString& launcher)
+{
+    QProcess process;
+    const auto exec = std::chrono::steady_clock::now().time_since_epoch();
+    process.start(launcher, {QString::number(std::chrono::duration_cast<std::chrono::nanoseconds>(exec).count())});
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    const QString output = QString::fromUtf8(process.readAllStandardOutput());
+    const auto match = QRegularExpression(QStringLiteral("^startup ([0-9.]+) ms, (-?[0-9]+) unwatched$"),
+                                          QRegularExpression::MultilineOption)
+                           .match(output);
+    if (process.exitCode() != 0 || !match.hasMatch() || match.captured(2).toInt() != expectedUnwatched) {
+        fprintf(stderr, "bench_startup: the launch printed \"%s\" and exited with %d\n%s", qPrintable(output.trimmed()),
+                process.exitCode(), process.readAllStandardError().constData());
+        return -1;
+    }
+    return match.captured(1).toDouble();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -78,7 +107,8 @@ int main(int argc, char** argv)
         qputenv(variable, QFile::encodeName(folder));
     }
     QApplication application(argc, argv);
-    Common::Store::reset(profile.path() + "/settings.ini");
+    // Where the launched processes look for their settings.
+    Common::Store::reset(profile.path() + "/XDG_CONFIG_HOME/Quenlark/settings.ini");
 
     Common::FileSystem::setUser(QStringLiteral("UCbench"));
     QElapsedTimer generation;
@@ -104,5 +134,23 @@ int main(int argc, char** argv)
     }
     std::sort(samples.begin(), samples.end());
     figure(QStringLiteral("startup_ms"), samples[samples.size() / 2], QStringLiteral("ms"));
+
+    // The start-up download would reach for the network; it starts only after the first paint.
+    quenlark::autoStartupDownload = false;
+    const QString launcher = QCoreApplication::applicationDirPath() + QStringLiteral("/quenlark_launch");
+    launchProcess(launcher); // the executable and its libraries into the page cache
+    std::vector<double> cold, warm;
+    for (int i = 0; i < 7; ++i) {
+        if (!evictDatabase(data.path))
+            complete = false;
+        cold.push_back(launchProcess(launcher));
+        warm.push_back(launchProcess(launcher));
+    }
+    if (!complete || *std::min_element(cold.begin(), cold.end()) < 0 || *std::min_element(warm.begin(), warm.end()) < 0) {
+        fprintf(stderr, "bench_startup: a launched process did not show the tree, or the database stayed cached\n");
+        return 1;
+    }
+    figure(QStringLiteral("startup_cold_ms"), median(cold), QStringLiteral("ms"));
+    figure(QStringLiteral("startup_warm_ms"), median(warm), QStringLiteral("ms"));
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <algorithm>
+#include <numeric>
 #include <cctype>
 #include <random>
 #include <vector>
@@ -214,9 +215,14 @@ GeneratedData generateDatabase(const QString& path, const DataShape& shape)
         auto video = connection->prepare(
             "INSERT INTO videos (id, channel_id, title, duration, published, watched) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
         auto videoMetadata = connection->prepare("INSERT INTO video_metadata (id, description, tags) VALUES (?1, ?2, ?3)");
+        // A multiplier prime to the count makes a permutation of the serials.
+        const quint64 count = std::max<quint64>(1, planned.size());
+        quint64 step = shape.scatteredIds ? 2654435761ull % count : 1;
+        while (std::gcd(step, count) != 1)
+            ++step;
         quint64 serial = 0;
         for (const Planned& entry : planned) {
-            const QByteArray id = makeId({}, serial++, 11);
+            const QByteArray id = makeId({}, serial++ * step % count, 11);
             const bool unwatched = chance(random) < shape.unwatched;
             video.bind(1, id).bind(2, channelIds[size_t(entry.channel)]);
             video.bind(3, titles[size_t(pool(random))] + ' ' + words.word(word(random)));

@@ -14,6 +14,9 @@ struct DataShape {
     // One top-level category whose channels (at any depth) hold exactly this many videos.
     int bigCategoryVideos = 50000;
     unsigned seed = 20240101;
+    // Video ids spread over the id index as YouTube's are, instead of rising channel by channel:
+    // a channel's newest videos then sit on different index pages. Writing the file takes longer.
+    bool scatteredIds = false;
 };
 
 struct GeneratedData {

@@ -100,4 +100,15 @@ void AppDelegate::lastWindowClosed()
     });
 }
 
+int runApplication(QApplication& application)
+{
+    QApplication::setApplicationName(QStringLiteral("Quenlark"));
+    QApplication::setDesktopFileName(QStringLiteral("quenlark"));
+
+    AppDelegate delegate;
+    appDelegate = &delegate;
+    delegate.install(application);
+    return application.exec();
+}
+
 } // namespace quenlark

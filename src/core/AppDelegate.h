@@ -34,4 +34,8 @@ private:
 // The process-wide delegate, set by the entry point.
 inline QPointer<AppDelegate> appDelegate;
 
+// The body of the process entry: names the application, makes and installs its delegate and
+// runs the event loop to its end. Returns the exit code.
+int runApplication(QApplication& application);
+
 } // namespace quenlark

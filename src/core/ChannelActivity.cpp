@@ -120,23 +120,17 @@ void ChannelActivity::run(quint64 user)
     });
 }
 
-QList<Data::Video> ChannelActivity::readVideos()
+QHash<QString, QDateTime> ChannelActivity::readNewest()
 {
-    return _repository->videos.get(0, 0);
-}
-
-QSet<QString> ChannelActivity::readChannels()
-{
-    return _repository->channels.identifiers();
+    return _repository->videos.newest();
 }
 
 QHash<QString, int> ChannelActivity::buildCache(quint64 user)
 {
-    QList<Data::Video> videos;
-    QSet<QString> channels;
+    // One date per channel: memory stays small however many videos are stored.
+    QHash<QString, QDateTime> newest;
     try {
-        videos = readVideos();
-        channels = readChannels();
+        newest = readNewest();
     } catch (const std::exception& error) {
         QMutexLocker lock(&_lock.mutex);
         // A dropped refresh read a database closed under it: no fault of the file.
@@ -146,18 +140,6 @@ QHash<QString, int> ChannelActivity::buildCache(quint64 user)
     }
 
     const QDateTime now = QDateTime::currentDateTime();
-    // Only the newest date of each channel matters, so no sorting is needed.
-    QHash<QString, QDateTime> newest;
-    for (const Data::Video& video : std::as_const(videos)) {
-        if (!channels.contains(video.channelId) || !video.published.isValid())
-            continue;
-        auto it = newest.find(video.channelId);
-        if (it == newest.end())
-            newest.insert(video.channelId, video.published);
-        else if (video.published > *it)
-            *it = video.published;
-    }
-
     QHash<QString, int> days;
     days.reserve(newest.size());
     for (auto it = newest.cbegin(); it != newest.cend(); ++it)

@@ -16,7 +16,6 @@
 
 namespace Data {
 class Repository;
-struct Video;
 } // namespace Data
 
 namespace quenlark {
@@ -92,7 +91,7 @@ private:
 };
 
 // Which channels count as active: their newest video is younger than "channelActivityValue"
-// months of 30 days. Reading every video is the expensive part, so the day counts are kept in
+// months of 30 days. The database scan is the expensive part, so the day counts are kept in
 // `cache` and a change of the threshold only recomputes `active` from them.
 class ChannelActivity : public std::enable_shared_from_this<ChannelActivity> {
     ActivityLock _lock; // first: the maps share it
@@ -129,9 +128,9 @@ public:
     static int wholeDays(const QDateTime& from, const QDateTime& to);
 
 protected:
-    // The two database reads of a scan; they throw Common::Exception.
-    virtual QList<Data::Video> readVideos();
-    virtual QSet<QString> readChannels();
+    // The database read of a scan: each stored channel's newest video date. Throws
+    // Common::Exception.
+    virtual QHash<QString, QDateTime> readNewest();
 
 private:
     // `user` is the sign-out count at the refresh's start.

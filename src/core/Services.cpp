@@ -171,8 +171,12 @@ void Services::startVideoService(std::shared_ptr<DownloadRun> run)
                        QStringList channelIds;
                        for (const Data::Channel& channel : services._repository->channels.get(0, 2))
                            channelIds.append(channel.id);
-                       ::Services::VideoConfig config(token, services._repository->videos.identifiers(0),
-                                                      channelIds, durationFilter, durationFilterSeconds);
+                       // Only the ids the feeds name are looked up: reading every stored id
+                       // would make each refresh cost the size of the database.
+                       ::Services::VideoConfig config(token, {}, channelIds, durationFilter, durationFilterSeconds);
+                       config.storedVideos = [videos = services._repository->videos](const QStringList& ids) {
+                           return videos.stored(ids);
+                       };
                        config.refreshToken = std::move(refreshToken);
                        return std::function<void()>([run, config = std::move(config)]() mutable {
                            auto service = std::make_shared<::Services::VideoService>(

@@ -37,15 +37,15 @@ public:
     QSemaphore gate;
 
 protected:
-    QList<Data::Video> readVideos() override
+    QHash<QString, QDateTime> readNewest() override
     {
-        QList<Data::Video> videos = ChannelActivity::readVideos();
+        QHash<QString, QDateTime> newest = ChannelActivity::readNewest();
         ++scans;
         if (gated) {
             scanned.release();
             gate.tryAcquire(1, waitMs);
         }
-        return videos;
+        return newest;
     }
 };
 

@@ -17,6 +17,9 @@ private Q_SLOTS:
     void get();
     void unknownCodesThrow();
     void identifiers();
+    void stored_data();
+    void stored();
+    void newest();
     void search_data();
     void search();
     void searchTerms_data();
@@ -103,6 +106,41 @@ void tst_Videos::identifiers()
     QVERIFY(videos.identifiers(QStringList{}, 0).isEmpty());
     const auto one = videos.getIds({"v5"}, 0, 0).first();
     QCOMPARE(one, video("v5", "b", "Crème brûlée", 2));
+}
+
+void tst_Videos::stored_data()
+{
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("some stored") << QStringList{"v5", "new", "v1"} << QStringList{"v1", "v5"};
+    QTest::newRow("watched or not") << QStringList{"v2", "v3"} << QStringList{"v2", "v3"};
+    QTest::newRow("twice") << QStringList{"v4", "v4"} << QStringList{"v4"};
+    QTest::newRow("none stored") << QStringList{"x1", "a"} << QStringList{};
+    QTest::newRow("none asked") << QStringList{} << QStringList{};
+    // Ids come from feeds: quotes and brackets stay data.
+    QTest::newRow("JSON in an id") << QStringList{"v1\"]", "\",\"v3", "v1\\", "v1"} << QStringList{"v1"};
+    QTest::newRow("control characters") << QStringList{"v1\n", QString(QChar(0)) + "v3", "\x1fv2", "v3"} << QStringList{"v3"};
+}
+
+void tst_Videos::stored()
+{
+    QFETCH(QStringList, asked);
+    QFETCH(QStringList, expected);
+    QCOMPARE(sortedSet(videos.stored(asked)), expected);
+}
+
+// The newest date per stored channel; a channel without videos, or videos whose channel is not
+// stored, give no entry.
+void tst_Videos::newest()
+{
+    db->repository.channels.insert({channel("c", Identifier::empty, "C")});
+    videos.insert({video("z1", "gone", "Orphan", 9)});
+    const QHash<QString, QDateTime> newest = videos.newest();
+    QCOMPARE(newest, (QHash<QString, QDateTime>{{"a", day(5)}, {"b", day(4)}}));
+    QCOMPARE(newest.value("a").timeSpec(), Qt::UTC);
+
+    sql("DELETE FROM videos");
+    QVERIFY(videos.newest().isEmpty());
 }
 
 void tst_Videos::search_data()

@@ -230,6 +230,15 @@ private Q_SLOTS:
         QVERIFY(s.badge.size() > badges);
         QCOMPARE(s.badge.last(), QStringLiteral("badge %1").arg(total));
         QVERIFY2(s.youtube.units() <= 10, qPrintable(QString::number(s.youtube.units())));
+
+        // The video run asks the database about the ids the feeds name; it is not handed every
+        // stored id.
+        auto again = std::dynamic_pointer_cast<ServiceHandle>(s.services().videoService);
+        QVERIFY(again && again->run()->video());
+        const ::Services::VideoConfig& config = again->run()->video()->config;
+        QVERIFY(config.videoIds.isEmpty());
+        QVERIFY(config.storedVideos);
+        QCOMPARE(config.storedVideos({longest, QStringLiteral("never-stored")}), QSet<QString>{longest});
     }
 
     // New videos of a selected channel are offered on the banner of a list that shows rows.

@@ -107,12 +107,44 @@ struct Account {
     }
 };
 
+// What the application's look-up of stored ids was asked, call by call.
+struct Lookups {
+    mutable QMutex mutex;
+    QList<QStringList> asked;
+    QString failure; // thrown instead of an answer when set
+
+    QList<QStringList> calls() const
+    {
+        QMutexLocker lock(&mutex);
+        return asked;
+    }
+};
+
+// A look-up over a copy of the stored ids that records its calls in `log`.
+std::function<QSet<QString>(const QStringList&)> lookupOver(QSet<QString> stored, std::shared_ptr<Lookups> log)
+{
+    return [stored = std::move(stored), log = std::move(log)](const QStringList& ids) {
+        QMutexLocker lock(&log->mutex);
+        log->asked.append(ids);
+        if (!log->failure.isEmpty())
+            throw Common::Exception(log->failure, QStringLiteral("Data/Videos"), QStringLiteral("stored(_:)"));
+        QSet<QString> found;
+        for (const QString& id : ids)
+            if (stored.contains(id))
+                found.insert(id);
+        return found;
+    };
+}
+
 struct Harness {
     FakeYouTube fake;
     std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
     Account account;
     bool filter = false;
     int filterSeconds = 90;
+    // The stored ids reach the video run through `lookups` instead of the full set.
+    bool lookup = false;
+    std::shared_ptr<Lookups> lookups = std::make_shared<Lookups>();
 
     Harness()
     {
@@ -127,7 +159,10 @@ struct Harness {
     }
     VideoConfig videoConfig() const
     {
-        return VideoConfig(fake.accessToken, account.videos, account.active(), filter, filterSeconds);
+        VideoConfig config(fake.accessToken, lookup ? QSet<QString>() : account.videos, account.active(), filter, filterSeconds);
+        if (lookup)
+            config.storedVideos = lookupOver(account.videos, lookups);
+        return config;
     }
     std::shared_ptr<VideoService> videoService()
     {
@@ -298,10 +333,19 @@ private slots:
         }
     }
 
+    void laterRunsSpendQuotaOnlyOnWhatIsNew_data()
+    {
+        QTest::addColumn<bool>("lookup");
+        QTest::newRow("every stored id") << false;
+        QTest::newRow("look-up of the feeds' ids") << true;
+    }
+
     void laterRunsSpendQuotaOnlyOnWhatIsNew()
     {
+        QFETCH(bool, lookup);
         TempProfile profile;
         Harness h;
+        h.lookup = lookup;
         populate(h.fake);
         QVERIFY(h.refresh());
 
@@ -315,6 +359,14 @@ private slots:
         QVERIFY(v->videos.isEmpty() && v->videoMetadata.isEmpty() && v->idCount.isEmpty());
         QCOMPARE(h.fake.calls("videos"), 0);
         QCOMPARE(h.fake.units(), 1 + 2);
+        if (lookup) {
+            // One question per feed or page read, never more than a page of ids.
+            const QList<QStringList> calls = h.lookups->calls();
+            QVERIFY(!calls.isEmpty());
+            QVERIFY(calls.size() <= 2 * (h.fake.calls("feed") + h.fake.calls("playlistItems")));
+            for (const QStringList& ids : calls)
+                QVERIFY(!ids.isEmpty() && ids.size() <= 50);
+        }
 
         // Two new uploads on three channels, one of them behind a failing feed.
         QStringList added;
@@ -661,8 +713,11 @@ private slots:
         QTest::addColumn<int>("pageSize");
         QTest::addColumn<int>("delivered");
         QTest::addColumn<int>("playlistCalls");
-        QTest::newRow("channel read before, 25 new") << 10 << 25 << 10 << 25 << 3;
-        QTest::newRow("new channel, 120 uploads") << 0 << 120 << 50 << 50 << 1;
+        QTest::addColumn<bool>("lookup");
+        QTest::newRow("channel read before, 25 new") << 10 << 25 << 10 << 25 << 3 << false;
+        QTest::newRow("new channel, 120 uploads") << 0 << 120 << 50 << 50 << 1 << false;
+        QTest::newRow("channel read before, 25 new, look-up") << 10 << 25 << 10 << 25 << 3 << true;
+        QTest::newRow("new channel, 120 uploads, look-up") << 0 << 120 << 50 << 50 << 1 << true;
     }
 
     void fullFeedFallsBackToThePlaylist()
@@ -672,8 +727,10 @@ private slots:
         QFETCH(int, pageSize);
         QFETCH(int, delivered);
         QFETCH(int, playlistCalls);
+        QFETCH(bool, lookup);
         TempProfile profile;
         Harness h;
+        h.lookup = lookup;
         auto& c = h.fake.addChannel(before);
         if (before > 0)
             QVERIFY(h.refresh());
@@ -769,6 +826,28 @@ private slots:
             if (e.name == QLatin1String("progress"))
                 reported.append(e.value);
         QCOMPARE(reported, progress);
+    }
+
+    // Without an answer on what is stored, every id would look new and cost quota: the run
+    // stops with the error instead.
+    void failedLookupStopsTheRun()
+    {
+        TempProfile profile;
+        Harness h;
+        h.lookup = true;
+        populate(h.fake);
+        QVERIFY(h.refresh());
+        h.fake.addVideo(h.fake.channels[3]);
+        h.lookups->failure = QStringLiteral("disk I/O error");
+        h.fake.resetCounters();
+        auto videos = h.videoService();
+        QVERIFY(Harness::finished(*videos));
+        const VideoResult& v = *videos->result;
+        QCOMPARE(v.errors.size(), 1);
+        QCOMPARE(v.errors[0].message, QStringLiteral("The stored videos could not be read: disk I/O error"));
+        QVERIFY(v.videos.isEmpty());
+        QCOMPARE(h.fake.calls("videos"), 0);
+        QCOMPARE(h.recorder->names(ServiceType::video).last(), QStringLiteral("finished"));
     }
 
     void tokenGoesOnlyToSecureAddresses_data()

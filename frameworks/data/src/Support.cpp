@@ -2,22 +2,52 @@
 
 #include "data/Records.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
 namespace Data::detail {
+
+namespace {
+
+// Written directly rather than through QJsonDocument, which costs more than the look-up it
+// feeds: a refresh sends one list per channel.
+template <class Values>
+QByteArray writeJsonList(const Values& values)
+{
+    static const char hex[] = "0123456789abcdef";
+    QByteArray json;
+    json.reserve(2 + values.size() * 16);
+    json += '[';
+    for (const QString& value : values) {
+        if (json.size() > 1)
+            json += ',';
+        json += '"';
+        for (const char c : value.toUtf8()) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (c == '"' || c == '\\') {
+                json += '\\';
+                json += c;
+            } else if (byte < 0x20) {
+                json += "\\u00";
+                json += hex[byte >> 4];
+                json += hex[byte & 15];
+            } else {
+                json += c;
+            }
+        }
+        json += '"';
+    }
+    json += ']';
+    return json;
+}
+
+} // namespace
 
 QByteArray jsonList(const QStringList& values)
 {
-    return QJsonDocument(QJsonArray::fromStringList(values)).toJson(QJsonDocument::Compact);
+    return writeJsonList(values);
 }
 
 QByteArray jsonList(const QSet<QString>& values)
 {
-    QJsonArray array;
-    for (const QString& value : values)
-        array.append(value);
-    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+    return writeJsonList(values);
 }
 
 QString containsPattern(const QString& text)

@@ -178,6 +178,33 @@ QSet<QString> Videos::identifiers(const QStringList& channels, int filter) const
     });
 }
 
+QSet<QString> Videos::stored(const QStringList& ids) const
+{
+    return guarded("Looking up video ids", file, "stored(_:)", [&] {
+        // Driven by the list, one search of the id index per id: an IN list would first be
+        // copied into a sorted temporary table.
+        const QByteArray sql = "SELECT v.id FROM json_each(?1) j JOIN videos v ON v.id = j.value";
+        return ids.isEmpty() ? QSet<QString>() : Data::ids(sql, jsonList(ids));
+    });
+}
+
+QHash<QString, QDateTime> Videos::newest() const
+{
+    return guarded("Reading the newest video dates", file, "newest()", [&] {
+        // A max() per channel is one descent of the primary key, where a GROUP BY over the
+        // videos would read every row. Channels without videos are skipped here: a condition on
+        // the max() in SQL would run it twice.
+        auto connection = Database::connection();
+        auto statement = connection->prepare(
+            "SELECT c.id, (SELECT max(v.published) FROM videos v WHERE v.channel_id = c.id) FROM channels c");
+        QHash<QString, QDateTime> result;
+        while (statement.step())
+            if (!statement.isNull(1))
+                result.insert(statement.text(0), QDateTime::fromSecsSinceEpoch(statement.integer(1), Qt::UTC));
+        return result;
+    });
+}
+
 QList<Video> Videos::search(const QStringList& channels, const QString& text) const
 {
     return guarded("Searching videos", file, "search(_:_:)", [&] {

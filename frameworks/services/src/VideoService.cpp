@@ -95,11 +95,34 @@ private:
         return url;
     }
 
+    bool isStored(const QString& id) const { return _c.videoIds.contains(id) || _stored.contains(id); }
+
     // Any id this user's runs have met: the line between what is new and what is not.
     bool isSeen(const QString& id) const
     {
-        return _c.videoIds.contains(id) || _state.filtered.contains(id) || _state.pending.contains(id)
-               || _candidates.contains(id);
+        return isStored(id) || _state.filtered.contains(id) || _state.pending.contains(id) || _candidates.contains(id);
+    }
+
+    // Asks the configuration's look-up which of the ids a feed or page names are stored, before
+    // any of them is judged. False when the run has stopped for its failure.
+    bool lookUp(const QStringList& ids, const QString& function)
+    {
+        if (!_c.storedVideos)
+            return true;
+        QStringList unknown;
+        for (const QString& id : ids)
+            if (!isStored(id) && !_candidates.contains(id))
+                unknown.append(id);
+        if (unknown.isEmpty())
+            return true;
+        try {
+            _stored.unite(_c.storedVideos(unknown));
+        } catch (const std::exception& e) {
+            // Common::Exception's what() is its message.
+            stop(error(QStringLiteral("The stored videos could not be read: %1").arg(QString::fromUtf8(e.what())), function));
+            return false;
+        }
+        return true;
     }
 
     void requestFeed(const QString& channel)
@@ -117,6 +140,11 @@ private:
             // Another channel's feed tells nothing about this one's uploads.
             if (!feed || feed->channelId != channel)
                 return requestPlaylist(channel, {}, 0);
+            QStringList ids;
+            for (const auto& entry : feed->entries)
+                ids.append(entry.videoId);
+            if (!lookUp(ids, readFeed))
+                return;
             bool anySeen = false;
             for (const auto& entry : feed->entries)
                 anySeen = anySeen || isSeen(entry.videoId);
@@ -160,6 +188,8 @@ private:
                                readPlaylist));
                 return channelDone(channel, false);
             }
+            if (!lookUp(items->videoIds, readPlaylist))
+                return;
             bool reachedKnown = false;
             for (const QString& id : items->videoIds) {
                 reachedKnown = isSeen(id);
@@ -178,7 +208,7 @@ private:
     // filter as it stands, or waiting for its next look-up.
     void consider(const QString& id)
     {
-        if (_c.videoIds.contains(id) || _candidates.contains(id))
+        if (isStored(id) || _candidates.contains(id))
             return;
         const auto filtered = _state.filtered.constFind(id);
         if (filtered != _state.filtered.cend() && _threshold >= 0 && filtered->value < _threshold) {
@@ -313,6 +343,7 @@ private:
     QSet<QString> _channelSet;
     State _state;
     State::Changes _changes;
+    QSet<QString> _stored; // what the look-up found stored
     qint64 _now = 0;
     int _threshold = -1;
     QSet<QString> _candidates; // video ids queued for or sent to `videos`

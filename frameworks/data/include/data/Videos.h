@@ -2,6 +2,8 @@
 
 #include "data/Records.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QStringList>
@@ -17,6 +19,11 @@ public:
     QList<Video> getIds(const QStringList& ids, int sort, int filter) const;
     QSet<QString> identifiers(int filter) const;
     QSet<QString> identifiers(const QStringList& channels, int filter) const;
+    // The ones of these ids that are stored, in one look-up of the id index.
+    QSet<QString> stored(const QStringList& ids) const;
+    // The publication date of each stored channel's newest video; a channel without videos has
+    // no entry.
+    QHash<QString, QDateTime> newest() const;
 
     // Videos of the channels whose title contains the text, watched or not, newest first. A
     // blank text matches nothing.

@@ -36,8 +36,9 @@ struct SubscriptionConfig : ServiceConfig {
     qint64 serviceInfo = 0;
 };
 
-// One video run: the ids of every stored video, the active channels, and the duration filter
-// (videos shorter than `durationFilterSeconds` are left out while `durationFilter` is on).
+// One video run: the stored videos (every id, or a look-up), the active channels, and the
+// duration filter (videos shorter than `durationFilterSeconds` are left out while
+// `durationFilter` is on).
 struct VideoConfig : ServiceConfig {
     VideoConfig(QString token, QSet<QString> videoIds, QStringList channelIds, bool durationFilter,
                 int durationFilterSeconds);
@@ -46,6 +47,10 @@ struct VideoConfig : ServiceConfig {
     QStringList channelIds;
     bool durationFilter = false;
     int durationFilterSeconds = 0;
+    // Which of some ids are stored: when set, the run asks it about the ids of each feed or
+    // playlist page it reads, in addition to `videoIds`, so that it need not be handed every
+    // stored id. Called on the network thread; a throw ends the run.
+    std::function<QSet<QString>(const QStringList& ids)> storedVideos;
     // What the runs remember between them (ids left out by the filter, live streams not yet
     // over, channels read before): the current user's file when the configuration is made.
     QString stateFile;
