@@ -108,7 +108,12 @@ int runApplication(QApplication& application)
     AppDelegate delegate;
     appDelegate = &delegate;
     delegate.install(application);
-    return application.exec();
+    const int status = application.exec();
+    // The shared services go while the application, the delegate and the registries they
+    // leave in their destructors still exist, not among the statics at exit.
+    Common::Container::reset();
+    appDelegate = nullptr;
+    return status;
 }
 
 } // namespace quenlark
