@@ -1,6 +1,6 @@
 #include "mainwindow/MenuBuilder.h"
 
-#include <QMenu>
+#include "toolkit/Menu.h"
 
 namespace quenlark {
 
@@ -8,6 +8,7 @@ namespace {
 void item(QMenu* menu, const char* title, const char* action)
 {
     QAction* added = menu->addAction(QString::fromUtf8(title));
+    Menu::setAction(added, QString::fromUtf8(action));
     added->setObjectName(QString::fromUtf8(action));
 }
 
@@ -18,9 +19,9 @@ void submenu(QMenu* menu, const char* title, std::initializer_list<std::pair<con
         item(sub, itemTitle, action);
 }
 
-QMenu* editMenu(bool createAndRename)
+Menu* editMenu(bool createAndRename)
 {
-    auto* menu = new QMenu;
+    auto* menu = new Menu;
     item(menu, "Mark All", "markAll");
     item(menu, "Mark Selected", "markSelected");
     menu->addSeparator();
@@ -40,26 +41,26 @@ QMenu* editMenu(bool createAndRename)
 }
 } // namespace
 
-QMenu* MenuBuilder::mixedMenu()
+Menu* MenuBuilder::mixedMenu()
 {
-    QMenu* menu = editMenu(true);
+    Menu* menu = editMenu(true);
     submenu(menu, "Sort Subscriptions", {{"By Title", "sortByTitle"}, {"By Subscribed", "sortByDate"}});
     submenu(menu, "Copy Subscriptions", {{"With Title", "copyWithTitle"}, {"Without Title", "copyWithoutTitle"}});
     submenu(menu, "Share Subscriptions", {{"With Title", "shareWithTitle"}, {"Without Title", "shareWithoutTitle"}});
     return menu;
 }
 
-QMenu* MenuBuilder::folderMenu()
+Menu* MenuBuilder::folderMenu()
 {
-    QMenu* menu = editMenu(true);
+    Menu* menu = editMenu(true);
     submenu(menu, "Copy Subscriptions", {{"With Title", "copyWithTitle"}, {"Without Title", "copyWithoutTitle"}});
     submenu(menu, "Share Subscriptions", {{"With Title", "shareWithTitle"}, {"Without Title", "shareWithoutTitle"}});
     return menu;
 }
 
-QMenu* MenuBuilder::channelMenu()
+Menu* MenuBuilder::channelMenu()
 {
-    QMenu* menu = editMenu(false);
+    Menu* menu = editMenu(false);
     submenu(menu, "Copy Subscriptions", {{"Without Title", "copyWithoutTitle"}, {"With Title", "copyWithTitle"}});
     submenu(menu, "Share Subscriptions", {{"Without Title", "shareWithoutTitle"}, {"With Title", "shareWithTitle"}});
     submenu(menu, "Sort Subscriptions", {{"By Title", "sortByTitle"}, {"By Subscribed", "sortByDate"}});

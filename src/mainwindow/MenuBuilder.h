@@ -1,6 +1,6 @@
 #pragma once
 
-class QMenu;
+#include "toolkit/Menu.h"
 
 namespace quenlark {
 
@@ -9,9 +9,9 @@ namespace quenlark {
 // The caller owns the menu.
 class MenuBuilder {
 public:
-    static QMenu* mixedMenu();
-    static QMenu* folderMenu();
-    static QMenu* channelMenu();
+    static Menu* mixedMenu();
+    static Menu* folderMenu();
+    static Menu* channelMenu();
 };
 
 } // namespace quenlark
