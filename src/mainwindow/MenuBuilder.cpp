@@ -9,7 +9,6 @@ void item(QMenu* menu, const char* title, const char* action)
 {
     QAction* added = menu->addAction(QString::fromUtf8(title));
     Menu::setAction(added, QString::fromUtf8(action));
-    added->setObjectName(QString::fromUtf8(action));
 }
 
 void submenu(QMenu* menu, const char* title, std::initializer_list<std::pair<const char*, const char*>> items)
@@ -19,7 +18,9 @@ void submenu(QMenu* menu, const char* title, std::initializer_list<std::pair<con
         item(sub, itemTitle, action);
 }
 
-Menu* editMenu(bool createAndRename)
+// The outline menus share one plan; the channel list neither creates nor renames, the category
+// tree does not sort.
+Menu* outlineMenu(bool createAndRename, bool sort)
 {
     auto* menu = new Menu;
     item(menu, "Mark All", "markAll");
@@ -37,34 +38,27 @@ Menu* editMenu(bool createAndRename)
     item(menu, "Undo", "undo");
     item(menu, "Redo", "redo");
     menu->addSeparator();
+    if (sort)
+        submenu(menu, "Sort Subscriptions", {{"By Title", "sortByTitle"}, {"By Subscribed", "sortByDate"}});
+    submenu(menu, "Copy Subscriptions", {{"With Title", "copyWithTitle"}, {"Without Title", "copyWithoutTitle"}});
+    submenu(menu, "Share Subscriptions", {{"With Title", "shareWithTitle"}, {"Without Title", "shareWithoutTitle"}});
     return menu;
 }
 } // namespace
 
 Menu* MenuBuilder::mixedMenu()
 {
-    Menu* menu = editMenu(true);
-    submenu(menu, "Sort Subscriptions", {{"By Title", "sortByTitle"}, {"By Subscribed", "sortByDate"}});
-    submenu(menu, "Copy Subscriptions", {{"With Title", "copyWithTitle"}, {"Without Title", "copyWithoutTitle"}});
-    submenu(menu, "Share Subscriptions", {{"With Title", "shareWithTitle"}, {"Without Title", "shareWithoutTitle"}});
-    return menu;
+    return outlineMenu(true, true);
 }
 
 Menu* MenuBuilder::folderMenu()
 {
-    Menu* menu = editMenu(true);
-    submenu(menu, "Copy Subscriptions", {{"With Title", "copyWithTitle"}, {"Without Title", "copyWithoutTitle"}});
-    submenu(menu, "Share Subscriptions", {{"With Title", "shareWithTitle"}, {"Without Title", "shareWithoutTitle"}});
-    return menu;
+    return outlineMenu(true, false);
 }
 
 Menu* MenuBuilder::channelMenu()
 {
-    Menu* menu = editMenu(false);
-    submenu(menu, "Copy Subscriptions", {{"Without Title", "copyWithoutTitle"}, {"With Title", "copyWithTitle"}});
-    submenu(menu, "Share Subscriptions", {{"Without Title", "shareWithoutTitle"}, {"With Title", "shareWithTitle"}});
-    submenu(menu, "Sort Subscriptions", {{"By Title", "sortByTitle"}, {"By Subscribed", "sortByDate"}});
-    return menu;
+    return outlineMenu(false, true);
 }
 
 } // namespace quenlark
