@@ -4,13 +4,21 @@
 
 namespace quenlark {
 
-// Builds the context menus. Items name their action and have no target: the outline that shows
-// the menu handles them. The caller owns the menu.
+class MenuDelegate;
+
+// Builds the context menus of the main window, a new one on every call; the caller owns it.
+// Items name their action and have no target: the owner of the view that shows the menu
+// answers them. Only the tab menu's items carry identifiers, which the tab validates.
 class MenuBuilder {
 public:
+    // Shared by every menu but the tab menu; lives for the whole process.
+    static MenuDelegate* menuDelegate();
+
+    static Menu* tabMenu();
+    static Menu* videoMenu();
+    static Menu* channelMenu();
     static Menu* mixedMenu();
     static Menu* folderMenu();
-    static Menu* channelMenu();
 };
 
 } // namespace quenlark

@@ -4,6 +4,7 @@
 #include "TreeFixture.h"
 
 #include "mainwindow/MenuBuilder.h"
+#include "mainwindow/MenuDelegate.h"
 #include "shared/Settings.h"
 #include "toolkit/Menu.h"
 #include "toolkit/lists/PlainOutlineView.h"
@@ -106,6 +107,13 @@ QAction* itemAt(QMenu* menu, const QStringList& path)
     return nullptr;
 }
 
+class Recorder : public QObject, public NSMenuDelegate {
+public:
+    QStringList calls;
+    void menuWillOpen(Menu*) override { calls.append(QStringLiteral("open")); }
+    void menuDidClose(Menu*) override { calls.append(QStringLiteral("close")); }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Builder)
@@ -116,22 +124,96 @@ class tst_ContextMenus : public QObject {
     Q_OBJECT
 
 private slots:
-    // Titles, actions, identifiers and order of the menus.
+    // Titles, actions, identifiers and order of the five menus, and the minimum width each gets
+    // when it opens: the shared delegate narrows it at every opening of any menu but the tab
+    // menu, counted together (the rows run in order), and leaves submenus alone.
     void menus_data()
     {
         QTest::addColumn<Builder>("build");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("mixed menu") << Builder(&MenuBuilder::mixedMenu) << outlineMenu(true, true);
-        QTest::newRow("channel menu") << Builder(&MenuBuilder::channelMenu) << outlineMenu(false, true);
-        QTest::newRow("category menu") << Builder(&MenuBuilder::folderMenu) << outlineMenu(true, false);
+        QTest::addColumn<bool>("shared");
+        QTest::addColumn<double>("width"); // 0: the platform's own
+
+        const QStringList tab = QStringList{item("Close Tab", "close_command", "closeTab")}
+            + submenu("Close Multiple Tabs",
+                      {item("Close All Tabs", "close_all_command", "closeAllTab"),
+                       item("Close Tabs to Left", "close_left_command", "closeTabsLeft"),
+                       item("Close Tabs to Right", "close_right_command", "closeTabsRight"),
+                       item("Close Other Tabs", "close_other_command", "closeOtherTabs")})
+            + QStringList{separator,
+                          item("Back", "backward_command", "back"),
+                          item("Forward", "forward_command", "forward"),
+                          separator,
+                          item("Open In Browser", "open_in_browser_command", "openBrowser"),
+                          item("Find Subscriptions", "find_channel_command", "findChannel"),
+                          item("Generate QR Code", "generate_qr_code_command", "qrCode"),
+                          item("Copy Url", "copy_video_url_command", "copyURL")};
+        const QStringList video{
+            item("Open In New Tab ", "openNew"), item("Open in Default Browser", "openBrowser"), separator,
+            item("Mark as Watched", "markWatched"), item("Mark as Unwatched", "markUnwatched"), separator,
+            item("Copy Video ", "copyWithTitle"), item("Share Video", "shareWithTitle"), separator,
+            item("Find Subscriptions", "findChannel"), item("Open Channel", "openChannel"),
+            item("Generate QR Code", "generateQRCode"),
+        };
+        const QStringList channel = outlineMenu(false, true);
+
+        QTest::newRow("tab menu") << Builder(&MenuBuilder::tabMenu) << tab << false << 0.0;
+        QTest::newRow("mixed menu, first opened") << Builder(&MenuBuilder::mixedMenu) << outlineMenu(true, true)
+                                                  << true << 174.999;
+        QTest::newRow("channel menu, second") << Builder(&MenuBuilder::channelMenu) << channel << true << 174.998;
+        QTest::newRow("category menu") << Builder(&MenuBuilder::folderMenu) << outlineMenu(true, false) << true
+                                       << 174.997;
+        QTest::newRow("video menu") << Builder(&MenuBuilder::videoMenu) << video << true << 174.996;
+        QTest::newRow("channel menu again") << Builder(&MenuBuilder::channelMenu) << channel << true << 174.995;
     }
 
     void menus()
     {
         QFETCH(Builder, build);
         QFETCH(QStringList, expected);
+        QFETCH(bool, shared);
+        QFETCH(double, width);
         std::unique_ptr<Menu> menu(build());
         QCOMPARE(describe(menu.get()), expected);
+        NSMenuDelegate* delegate = shared ? MenuBuilder::menuDelegate() : nullptr;
+        QCOMPARE(menu->delegate(), delegate);
+
+        menu->popup(QPoint(0, 0));
+        QVERIFY(menu->isVisible());
+        QCOMPARE(menu->minimumWidthF(), width);
+        QCOMPARE(menu->minimumWidth(), qCeil(width));
+        QVERIFY(menu->width() >= qCeil(width));
+        menu->close();
+        // Opening a submenu moves no width: the next row would show it.
+        for (QMenu* sub : menu->findChildren<QMenu*>()) {
+            sub->popup(QPoint(0, 0));
+            QCOMPARE(sub->minimumWidth(), 0);
+            sub->close();
+        }
+    }
+
+    // The video list puts itself in the shared delegate's place, as a QObject the menu holds
+    // weakly: it hears the opening and the closing, the shared width stays, and once it is gone
+    // the menu opens without calling it.
+    void ownDelegateReplacesTheShared()
+    {
+        std::unique_ptr<Menu> menu(MenuBuilder::videoMenu());
+        auto owner = std::make_unique<Recorder>();
+        menu->setDelegate(owner.get());
+        const double shared = MenuBuilder::menuDelegate()->width;
+
+        menu->popup(QPoint(0, 0));
+        QCOMPARE(owner->calls, QStringList{"open"});
+        menu->close();
+        QCOMPARE(owner->calls, (QStringList{"open", "close"}));
+        QCOMPARE(MenuBuilder::menuDelegate()->width, shared);
+        QCOMPARE(menu->minimumWidth(), 0);
+
+        owner.reset();
+        QCOMPARE(menu->delegate(), nullptr);
+        menu->popup(QPoint(0, 0));
+        QVERIFY(menu->isVisible());
+        menu->close();
     }
 
     // The items of an outline's installed menu reach that outline's controller by their action.
