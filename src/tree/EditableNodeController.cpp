@@ -12,6 +12,7 @@
 #include "edits/ShareAction.h"
 #include "mainwindow/ToolbarController.h"
 #include "toolkit/KeyCode.h"
+#include "toolkit/Menu.h"
 #include "toolkit/NSLabel.h"
 #include "toolkit/lists/OutlineView.h"
 #include "toolkit/lists/PlainOutlineView.h"
@@ -28,7 +29,6 @@
 
 #include <QDesktopServices>
 #include <QKeyEvent>
-#include <QMenu>
 
 namespace quenlark {
 
@@ -188,7 +188,7 @@ void EditableNodeController::installMenu(QMenu* menu)
     // The items name their action; this outline is where they arrive.
     const QList<QAction*> actions = menu->findChildren<QAction*>();
     for (QAction* action : actions) {
-        const QString name = action->objectName();
+        const QString name = Menu::action(action);
         if (!name.isEmpty())
             connect(action, &QAction::triggered, this, [this, name] { perform(name); });
     }
