@@ -29,6 +29,17 @@ namespace {
 const QString blankPage = QStringLiteral("about:blank");
 const QString youTubeHost = QStringLiteral("www.youtube.com");
 
+// YouTube's pages, its account pages and Google's account pages.
+const QStringList admittedHosts = {youTubeHost, QStringLiteral("accounts.youtube.com"), QStringLiteral("accounts.google.com")};
+
+// Google's own country domains: its sign-in also sets its cookies on the account host of the
+// user's country.
+const QStringList googleCountryDomains =
+    QStringLiteral("ae at be ca ch cl co.id co.il co.in co.jp co.kr co.nz co.th co.uk co.za com.ar com.au com.br com.co "
+                   "com.eg com.hk com.mx com.my com.pe com.ph com.pk com.sa com.sg com.tr com.tw com.ua com.vn cz de dk "
+                   "es fi fr gr hu ie it nl no pl pt ro ru se")
+        .split(QLatin1Char(' '));
+
 QString absolute(const QUrl& url)
 {
     return url.toString(QUrl::FullyEncoded);
@@ -155,15 +166,18 @@ void WebView::adopt(const QString& videoId, const QString& address)
 
 bool WebView::isAdmitted(const QUrl& url)
 {
-    static const QStringList prefixes = {QStringLiteral("https://www.youtube"), QStringLiteral("https://accounts.google"),
-                                         QStringLiteral("https://accounts.youtube")};
-    const QString text = absolute(url);
-    if (text == blankPage)
+    if (absolute(url) == blankPage)
         return true;
-    for (const QString& prefix : prefixes)
-        if (text.startsWith(prefix))
-            return true;
-    return false;
+    // Decided on the parsed address: a text test would also admit look-alike hosts
+    // ("www.youtube.com.example") and other hosts behind user info ("www.youtube.com@example").
+    if (url.scheme() != QLatin1String("https") || !url.userInfo().isEmpty())
+        return false;
+    const QString host = url.host();
+    if (admittedHosts.contains(host, Qt::CaseInsensitive))
+        return true;
+    const QString countryHost = QStringLiteral("accounts.google.");
+    return host.startsWith(countryHost, Qt::CaseInsensitive)
+           && googleCountryDomains.contains(host.mid(countryHost.size()), Qt::CaseInsensitive);
 }
 
 bool WebView::decidePolicy(const QUrl& url, QWebEnginePage::NavigationType type)

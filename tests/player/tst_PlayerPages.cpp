@@ -230,19 +230,22 @@ private Q_SLOTS:
         QCOMPARE(view->channelId, QString());
     }
 
-    // Links and frames to other sites are never requested.
+    // Links and frames to other sites, look-alikes included, are never requested.
     void otherSitesAreRefused()
     {
         Pane pane;
         WebView* view = pane.view;
         QVERIFY(pane.loaded([&] { view->load(); }));
         QVERIFY(waitFor([&] { return paths(QStringLiteral("www.youtube.com")).contains(QStringLiteral("/embed/AAAAAAAAAAA")); }));
-        pane.click(Control::away);
-        // A navigation that follows is decided after them.
-        QVERIFY(pane.loaded([&] { pane.click(Control::next); }));
-        QCOMPARE(view->url().toString(), watch(other));
+        for (const Control link : {Control::away, Control::lookAlike}) {
+            // A refused navigation ends as a failed load.
+            QSignalSpy finished(view, &QWebEngineView::loadFinished);
+            pane.click(link);
+            QVERIFY(waitFor([&] { return !finished.isEmpty(); }));
+            QCOMPARE(view->url().toString(), watch(own));
+        }
         QCOMPARE(hosts(), QStringList{QStringLiteral("www.youtube.com")});
-        QCOMPARE(view->history()->count(), 2);
+        QCOMPARE(view->history()->count(), 1);
     }
 
     void newWindowLinks()

@@ -174,7 +174,7 @@ private Q_SLOTS:
         QCOMPARE(script.size(), length);
     }
 
-    // The policy admits YouTube, the account pages and the empty page, in every frame.
+    // The policy decides on the parsed address, in every frame.
     void policy_data()
     {
         QTest::addColumn<QString>("address");
@@ -198,8 +198,16 @@ private Q_SLOTS:
         row("no address", "", false);
         row("the empty page with a query", "about:blank?x", false);
         row("the empty page with a fragment", "about:blank#top", false);
+        row("user info before another host", "https://www.youtube.com@evil.example/watch?v=AAAAAAAAAAA", false);
         row("user info before YouTube's host", "https://user:secret@www.youtube.com/", false);
         row("a user name before YouTube's host", "https://someone@www.youtube.com/", false);
+        row("YouTube's name under another domain", "https://www.youtube.evil.example/", false);
+        row("YouTube's host as a sub-domain", "https://www.youtube.com.evil.example/", false);
+        row("a longer host", "https://www.youtubeevil.com/", false);
+        row("Google's account host as a sub-domain", "https://accounts.google.com.evil.example/", false);
+        row("Google's account name in another domain", "https://accounts.google.evil/", false);
+        row("Google's account name in a look-alike country domain", "https://accounts.google.co.evil/", false);
+        row("YouTube's account host as a sub-domain", "https://accounts.youtube.com.evil.example/", false);
         row("a sub-domain of YouTube's host", "https://evil.www.youtube.com/", false);
         row("another YouTube host", "https://m.youtube.com/", false);
         row("another Google host", "https://mail.google.com/", false);
@@ -209,6 +217,7 @@ private Q_SLOTS:
         row("a file", "file:///etc/passwd", false);
         row("a web socket", "wss://www.youtube.com/", false);
         row("a frame of another site", "https://evil.example/frame", false, false);
+        row("a frame with user info", "https://www.youtube.com@evil.example/", false, false);
     }
 
     void policy()
@@ -241,6 +250,9 @@ private Q_SLOTS:
                                                         << watch(own) << ownChannel;
         QTest::newRow("a link is no return") << watch(other) << int(Nav::NavigationTypeLinkClicked) << true << own
                                              << watch(own) << ownChannel;
+        QTest::newRow("back to a refused page")
+            << "https://www.youtube.com@evil.example/watch?v=BBBBBBBBBBB" << int(Nav::NavigationTypeBackForward)
+            << false << own << watch(own) << ownChannel;
     }
 
     void backForward()
