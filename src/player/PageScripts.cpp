@@ -32,4 +32,8 @@ const QString PageScripts::cinema = QStringList{
     QStringLiteral("}, 64, window );"),
 }.join(QLatin1Char('\n'));
 
+const QString PageScripts::stopAutoplaySwitch = QStringLiteral("window.clearInterval(window.auto_id);");
+
+const QString PageScripts::stopCinema = QStringLiteral("window.clearInterval(window.cinema_id);");
+
 } // namespace quenlark

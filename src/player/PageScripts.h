@@ -14,6 +14,9 @@ struct PageScripts {
     static const QString autoplaySwitch;
     // Switch the page's player to its cinema layout, retrying every 64 ms.
     static const QString cinema;
+    // Stop the timer that the latest evaluation of the script above started.
+    static const QString stopAutoplaySwitch;
+    static const QString stopCinema;
 };
 
 } // namespace quenlark

@@ -115,10 +115,16 @@ void WebView::evaluate(const QString& script, const std::function<void(const QVa
 
 void WebView::pageTitleChanged(const QUrl& address, const QString& title)
 {
-    if (autoStop)
+    // Each evaluation starts a timer in the page; the one an earlier evaluation started goes
+    // first, or every title change would leave one more behind.
+    if (autoStop) {
+        evaluate(PageScripts::stopAutoplaySwitch);
         evaluate(PageScripts::autoplaySwitch);
-    if (forceCinema)
+    }
+    if (forceCinema) {
+        evaluate(PageScripts::stopCinema);
         evaluate(PageScripts::cinema);
+    }
 
     if (address.isEmpty())
         return;

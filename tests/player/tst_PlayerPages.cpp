@@ -287,6 +287,24 @@ private Q_SLOTS:
         menu->close();
     }
 
+    // Each title change starts the page's two timers anew; the earlier ones are stopped first.
+    void hundredTitlesLeaveOneTimerOfEachKind()
+    {
+        Pane pane;
+        WebView* view = pane.view;
+        QVERIFY(pane.loaded([&] { view->load(); }));
+        // Counts the live intervals, by period, in the world the player's scripts run in.
+        run(view, QString::fromUtf8(page(QStringLiteral("count-intervals.js"))), QWebEngineScript::ApplicationWorld);
+        for (int i = 0; i < 100; ++i) {
+            const QString title = QStringLiteral("Title %1").arg(i);
+            view->page()->runJavaScript(QStringLiteral("document.title = '%1'").arg(title));
+            QVERIFY(waitFor([&] { return view->title() == title; }));
+        }
+        const QString count = QStringLiteral("[...window.__live.values()].filter(p => p == %1).length");
+        QCOMPARE(run(view, count.arg(1024), QWebEngineScript::ApplicationWorld).toInt(), 1);
+        QCOMPARE(run(view, count.arg(64), QWebEngineScript::ApplicationWorld).toInt(), 1);
+    }
+
     // The page's full-screen request shows the player alone on the screen; Escape brings it
     // back into its pane.
     void fullScreenAndEscape()

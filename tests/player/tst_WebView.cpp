@@ -43,14 +43,14 @@ using namespace player_test;
 namespace {
 
 
-// What one title change sends for each enabled script.
+// What one title change sends for each enabled script: the earlier timer is stopped first.
 QStringList autoplayScripts()
 {
-    return {PageScripts::autoplaySwitch};
+    return {PageScripts::stopAutoplaySwitch, PageScripts::autoplaySwitch};
 }
 QStringList cinemaScripts()
 {
-    return {PageScripts::cinema};
+    return {PageScripts::stopCinema, PageScripts::cinema};
 }
 
 // A page whose navigation decisions can be asked for directly.
