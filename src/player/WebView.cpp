@@ -22,6 +22,7 @@
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
+#include <cmath>
 
 namespace quenlark {
 
@@ -247,10 +248,15 @@ std::optional<QString> WebView::startSeconds(const QVariant& result)
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
-        return QString::asprintf("%.0f", result.toDouble());
+        break;
     default:
         return std::nullopt;
     }
+    // A position is finite and not negative; anything else would make no start time.
+    const double seconds = result.toDouble();
+    if (!std::isfinite(seconds) || seconds < 0)
+        return std::nullopt;
+    return QString::asprintf("%.0f", seconds);
 }
 
 void WebView::openVideo()

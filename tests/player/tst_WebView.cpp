@@ -389,7 +389,7 @@ private Q_SLOTS:
         QCOMPARE(player.view->scripts, autoplayScripts() + cinemaScripts());
     }
 
-    // "%.0f" of a numeric position; nothing else opens an address.
+    // "%.0f" of a finite position of at least zero; nothing else opens an address.
     void startSeconds_data()
     {
         QTest::addColumn<QVariant>("result");
@@ -399,6 +399,10 @@ private Q_SLOTS:
         QTest::newRow("a whole number") << QVariant(125) << "125";
         QTest::newRow("zero") << QVariant(0) << "0";
         QTest::newRow("negative zero") << QVariant(-0.0) << "0";
+        QTest::newRow("NaN") << QVariant(std::numeric_limits<double>::quiet_NaN()) << QString();
+        QTest::newRow("negative") << QVariant(-1.5) << QString();
+        QTest::newRow("infinite") << QVariant(std::numeric_limits<double>::infinity()) << QString();
+        QTest::newRow("minus infinite") << QVariant(-std::numeric_limits<double>::infinity()) << QString();
         QTest::newRow("a text") << QVariant(QStringLiteral("12")) << QString();
         QTest::newRow("a truth value") << QVariant(true) << QString();
         QTest::newRow("no result") << QVariant() << QString();
