@@ -8,14 +8,16 @@ namespace quenlark {
 
 TabBar::TabBar(TabView* delegate, QWidget* parent) : QWidget(parent), _delegate(delegate)
 {
+    Common::Views::registerObject(this);
 }
 
-void TabBar::addTab(TabItem* tab)
+void TabBar::addTab(TabItem* tab, bool select)
 {
     tab->setParent(this);
     tabs.append(tab);
     Common::Views::registerObject(tab);
-    selectedTab = tab;
+    if (select)
+        selectedTab = tab;
 }
 
 void TabBar::closeAllTabs(TabItem*)
@@ -27,6 +29,16 @@ void TabBar::closeAllTabs(TabItem*)
         tab->deleteLater();
     }
     selectedTab = nullptr;
+}
+
+void TabBar::setTabTitle(const QString& videoId, const QString& title)
+{
+    for (TabItem* tab : std::as_const(tabs)) {
+        if (tab->videoId == videoId) {
+            tab->title = title;
+            return;
+        }
+    }
 }
 
 } // namespace quenlark
