@@ -17,13 +17,15 @@
 namespace quenlark {
 
 namespace {
+constexpr qreal thumbnailAspect = 0.5625; // 16:9
+
 using Attribute = Constraint::Attribute;
 using Relation = Constraint::Relation;
 
 // A constraint between the row's own subviews, without an identifier.
-void relate(QWidget* item, Attribute attribute, QWidget* to, Attribute toAttribute, qreal constant, qreal multiplier = 1)
+void relate(QWidget* item, Attribute attribute, QWidget* to, Attribute toAttribute, qreal constant)
 {
-    Constraint::make(item, attribute, Relation::equal, to, toAttribute, multiplier, constant);
+    Constraint::make(item, attribute, Relation::equal, to, toAttribute, 1, constant);
 }
 
 NSLabel* detailLabel(const QString& placeholder)
@@ -213,7 +215,7 @@ void VideoItemBase::awakeFromNib()
     pinTop(thumbnailView, nullptr, 6);
     pinLeft(thumbnailView, nullptr, 0);
     pinRight(thumbnailView, nullptr, 0);
-    relate(thumbnailView, Attribute::height, thumbnailView, Attribute::width, 0, 0.5625);
+    thumbnailHeight = pinHeight(thumbnailView, 0);
 
     relate(durationLabel, Attribute::bottom, thumbnailView, Attribute::bottom, -6);
     relate(durationLabel, Attribute::right, thumbnailView, Attribute::right, -6);
@@ -238,6 +240,14 @@ void VideoItemBase::awakeFromNib()
     pinRight(separator, nullptr, 4);
     pinHeight(separator, 1);
     pinBottom(separator, nullptr, 0);
+}
+
+// The layout solves one axis at a time, so the picture's 16:9 height follows the row's width
+// (which the picture spans) here.
+void VideoItemBase::resizeEvent(QResizeEvent* event)
+{
+    thumbnailHeight->setConstant(qRound(width() * thumbnailAspect));
+    TableCellView::resizeEvent(event);
 }
 
 void VideoItemBase::updateColors()

@@ -14,6 +14,7 @@ class QLabel;
 
 namespace quenlark {
 
+class Constraint;
 class TextBox;
 
 // A video's thumbnail: the image fitted into the view's 16:9 box with rounded corners, on a
@@ -112,6 +113,7 @@ protected:
     void cancelThumbnail();
 
     void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -121,6 +123,8 @@ protected:
 
 private:
     void entered(QWidget* area);
+
+    Constraint* thumbnailHeight = nullptr;
     void removeOwnUnderlines();
 };
 
