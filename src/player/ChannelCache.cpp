@@ -1,17 +1,29 @@
 #include "player/ChannelCache.h"
 
+#include <common/Report.h>
+#include <data/Repository.h>
+
 namespace quenlark {
 
-void ChannelCache::add(const QList<Data::Channel>& channels)
+ChannelCache::ChannelCache()
 {
-    for (const Data::Channel& channel : channels)
-        _titles.insert(channel.id, channel.title);
+    try {
+        add(_repository->channels.get(Data::Sort::none, Data::State::all));
+    } catch (const std::exception& error) {
+        Common::report(error, QStringLiteral("Quenlark/ChannelCache"), QStringLiteral("init()"));
+    }
+}
+
+void ChannelCache::add(const QList<Data::Channel>& list)
+{
+    for (const Data::Channel& channel : list)
+        channels.insert(channel.id, channel.title);
 }
 
 void ChannelCache::remove(const QStringList& ids)
 {
     for (const QString& id : ids)
-        _titles.remove(id);
+        channels.remove(id);
 }
 
 } // namespace quenlark

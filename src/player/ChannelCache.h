@@ -1,5 +1,6 @@
 #pragma once
 
+#include <common/Container.h>
 #include <data/Records.h>
 
 #include <QHash>
@@ -7,22 +8,25 @@
 #include <QString>
 #include <QStringList>
 
+namespace Data {
+class Repository;
+}
+
 namespace quenlark {
 
-// The titles the video list shows beside each video: channel id to channel title.
+// The titles the video list shows under each video: channel id to channel title. Filled from
+// the database when it is made; afterwards only the subscription download changes it.
 class ChannelCache {
 public:
-    // Adds or replaces the entry of each channel.
+    ChannelCache();
+
+    Common::Dependency<Data::Repository> _repository;
+    QHash<QString, QString> channels;
+
+    // Adds or replaces the title of each channel.
     void add(const QList<Data::Channel>& channels);
     // Ids without an entry are ignored.
     void remove(const QStringList& ids);
-
-    QString title(const QString& id) const { return _titles.value(id); }
-    bool contains(const QString& id) const { return _titles.contains(id); }
-    qsizetype size() const { return _titles.size(); }
-
-private:
-    QHash<QString, QString> _titles;
 };
 
 } // namespace quenlark

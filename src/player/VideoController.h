@@ -1,38 +1,68 @@
 #pragma once
 
 #include "player/ChannelCache.h"
-#include "toolkit/ViewController.h"
+#include "player/VideoCache.h"
+#include "player/VideoControllerBase.h"
+#include "toolkit/lists/TableViewDataSource.h"
 
-#include <data/Records.h>
+#include <common/Container.h>
 
 #include <QHash>
-#include <QList>
 #include <QString>
+#include <memory>
+
+class QMenu;
+
+namespace Data {
+class Schema;
+}
 
 namespace quenlark {
 
-// Stand-in for the video list's controller: the outlines ask it to show the videos of
-// `selectedChannels` after a selection change.
-class VideoControllerBase : public ViewController {
+class VideoItem;
+
+// The video list: the videos of `selectedChannels` (all or the unwatched ones), or the result of
+// a search of them, one row each; the new videos of a download offered on the banner. The table
+// has exactly `videoCache.videos.size()` rows and row i shows `videoCache.videos[i]`.
+class VideoController : public VideoControllerBase, public TableViewDataSource, public TableViewDelegate {
+    Q_OBJECT
 public:
-    using ViewController::ViewController;
-    virtual void reloadVideos() {}
+    explicit VideoController(QObject* parent = nullptr);
+    ~VideoController() override;
 
-    // The rows shown; the stand-in loads none itself.
-    QList<Data::Video> videos;
-    // The number the "Load new videos..." banner offers; 0 while it is hidden.
-    int newVideoCount = 0;
-};
-
-class VideoController : public VideoControllerBase {
-public:
-    using VideoControllerBase::VideoControllerBase;
-
+    Common::Dependency<Data::Repository> _repository;
+    Common::Dependency<Data::Schema> _schema;
+    VideoCache videoCache;
     ChannelCache channelCache;
+    // The table's context menu, where the menu builder offers one.
+    std::unique_ptr<QMenu> videoMenu;
 
-    // After a video download: the new videos of the selected channels reload an empty list, or
-    // are offered on the banner of a list that shows rows.
+    // Hides the banner, empties the search field without searching, loads the selected
+    // channels' videos and shows the first row.
+    void reloadVideos() override;
+    // The empty text reloads; any other text shows the matching videos of the selected
+    // channels, leaving the banner and the field as they are.
+    void search(const QString& text) override;
+    // After a download: the new videos of the selected channels (channel id to count) fill an
+    // empty list at once, or are offered on the banner.
     void newVideosFound(const QHash<QString, int>& idCount);
+    void hideUpdateBanner();
+    // Selects the row's channel in the tree of the current layout.
+    void revealChannel(VideoItem* item);
+
+    // Opening a row's video in the player; the player's tabs answer these.
+    virtual void openVideoItem(VideoItem* item);
+    virtual void openVideoItemInNewTab(VideoItem* item);
+
+    int numberOfRowsInTableView(PlainTableView* tableView) override;
+    int heightOfRow(PlainTableView* tableView, int row) override;
+    TableCellView* viewForTableColumn(PlainTableView* tableView, TableColumn* column, int row) override;
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    void showFirstRow();
 };
 
 } // namespace quenlark

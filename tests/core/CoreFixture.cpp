@@ -62,6 +62,11 @@ void setApiEndpoint(const QString& address)
     Common::Store::setValue(Services::Settings::apiEndpoint, address);
 }
 
+void setVideoThumbnailEndpoint(const QString& address)
+{
+    Common::Store::setValue(Services::Settings::videoThumbnailEndpoint, address);
+}
+
 QStringList reportLines()
 {
     QFile log(Common::reportLogPath());

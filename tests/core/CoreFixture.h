@@ -26,6 +26,8 @@ void makeSignedInUser(const QString& id, int unwatched);
 
 // The YouTube API endpoint of the settings, as a local stand-in of Google is configured.
 void setApiEndpoint(const QString& address);
+// The base address of the video thumbnails, likewise.
+void setVideoThumbnailEndpoint(const QString& address);
 
 // Lines of the error log.
 QStringList reportLines();

@@ -666,6 +666,36 @@ private Q_SLOTS:
         QCOMPARE(allowed, loopbackHttp);
     }
 
+    // The video thumbnails come from the configured image host, so that a local stand-in of
+    // Google can serve them too.
+    void videoThumbnailsFollowTheirBaseAddress_data()
+    {
+        QTest::addColumn<QString>("base"); // empty: not set
+        QTest::addColumn<QString>("address");
+        QTest::newRow("not set") << "" << "https://i.ytimg.com/vi/abcdefghijk/mqdefault.jpg";
+        QTest::newRow("loopback") << "http://127.0.0.1:8080/vi/" << "http://127.0.0.1:8080/vi/abcdefghijk/mqdefault.jpg";
+        QTest::newRow("without the last slash") << " http://127.0.0.1:8080/vi " << "http://127.0.0.1:8080/vi/abcdefghijk/mqdefault.jpg";
+        QTest::newRow("blank") << "   " << "https://i.ytimg.com/vi/abcdefghijk/mqdefault.jpg";
+    }
+
+    void videoThumbnailsFollowTheirBaseAddress()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, address);
+        TempProfile profile;
+        if (!base.isEmpty())
+            setVideoThumbnailEndpoint(base);
+        const Common::ThumbnailCache::Options saved = Common::ThumbnailCache::options();
+        Common::ThumbnailCache::Options before = saved;
+        before.videoBase = QStringLiteral("https://before.invalid/");
+        Common::ThumbnailCache::setOptions(before);
+
+        AppDelegate delegate;
+        const QString used = Common::ThumbnailCache::videoAddress(QStringLiteral("abcdefghijk"));
+        Common::ThumbnailCache::setOptions(saved);
+        QCOMPARE(used, address);
+    }
+
     void measureStartupTimeCountsFromTheLaunch()
     {
         Launch launch;

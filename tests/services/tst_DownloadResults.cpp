@@ -14,6 +14,7 @@
 #include "mainwindow/MainControllerBase.h"
 #include "mainwindow/ProgressController.h"
 #include "mainwindow/ToolbarController.h"
+#include "player/UpdateBanner.h"
 #include "player/VideoController.h"
 #include "toolkit/NSLabel.h"
 #include "toolkit/lists/OutlineView.h"
@@ -201,7 +202,7 @@ private Q_SLOTS:
         QCOMPARE(s.footerCounts(), QStringLiteral("Subscriptions: 50 | Videos: %1").arg(total));
         QCOMPARE(s.badge.last(), QStringLiteral("badge %1").arg(total));
         QCOMPARE(rowIds(s.outline()).size(), 51); // the root and every channel
-        QVERIFY(s.videos.channelCache.contains(s.youtube.channels[49].id));
+        QVERIFY(s.videos.channelCache.channels.contains(s.youtube.channels[49].id));
         QVERIFY(Helper::subscriptionInfo() > 0);
         QVERIFY(Helper::videoDate().isValid());
         s.verifyIdleWindow();
@@ -226,7 +227,7 @@ private Q_SLOTS:
         QCOMPARE(s.schema().videoCount(), total);
         QCOMPARE(s.footerCounts(), QStringLiteral("Subscriptions: 50 | Videos: %1").arg(total));
         QCOMPARE(rowIds(s.outline()).size(), 51);
-        QCOMPARE(s.videos.newVideoCount, 0);
+        QVERIFY(!s.videos.updateBanner->isShown);
         QVERIFY(s.badge.size() > badges);
         QCOMPARE(s.badge.last(), QStringLiteral("badge %1").arg(total));
         QVERIFY2(s.youtube.units() <= 10, qPrintable(QString::number(s.youtube.units())));
@@ -252,11 +253,12 @@ private Q_SLOTS:
         s.youtube.addVideo(channel);
         s.youtube.addVideo(s.youtube.channels[4]);
         selectedChannels = {channel.id};
-        s.videos.videos = {Data::Video{QStringLiteral("shown"), channel.id, {}, {}, {}, false}};
+        s.videos.videoCache.videos = {Data::Video{QStringLiteral("shown"), channel.id, {}, {}, {}, false}};
         const int before = s.schema().videoCount(channel.id);
 
         QVERIFY(s.run(false));
-        QCOMPARE(s.videos.newVideoCount, 2);
+        QVERIFY(s.videos.updateBanner->isShown);
+        QCOMPARE(s.videos.updateBanner->videoCount, 2);
         QCOMPARE(s.schema().videoCount(channel.id), before + 2);
         QCOMPARE(s.schema().videoCount(), s.storedVideos());
     }
@@ -313,7 +315,7 @@ private Q_SLOTS:
         QVERIFY(rowIds(s.outline()).contains(kept));
         QCOMPARE(selectedChannels, QStringList{kept});
         QCOMPARE(s.videos.reloads, QList<QStringList>{{kept}});
-        QVERIFY(!s.videos.channelCache.contains(gone));
+        QVERIFY(!s.videos.channelCache.channels.contains(gone));
         QCOMPARE(s.footerCounts(), QStringLiteral("Subscriptions: 49 | Videos: %1").arg(total));
         QCOMPARE(s.badge.last(), QStringLiteral("badge %1").arg(total));
     }

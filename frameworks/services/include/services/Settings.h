@@ -11,11 +11,14 @@ namespace Services::Settings {
 inline const QString apiEndpoint = QStringLiteral("youtubeApiEndpoint");
 // A channel's public feed; "channel_id=<id>" is added as the query.
 inline const QString feedEndpoint = QStringLiteral("youtubeFeedEndpoint");
+// Where video thumbnails come from; "<id>/mqdefault.jpg" is appended.
+inline const QString videoThumbnailEndpoint = QStringLiteral("youtubeThumbnailEndpoint");
 // Set after Google answered that the day's quota is used up: no request goes out before it.
 inline const QString quotaPausedUntil = QStringLiteral("youtubeQuotaPausedUntil");
 
 inline const QString defaultApiEndpoint = QStringLiteral("https://www.googleapis.com/youtube/v3/");
 inline const QString defaultFeedEndpoint = QStringLiteral("https://www.youtube.com/feeds/videos.xml");
+inline const QString defaultVideoThumbnailEndpoint = QStringLiteral("https://i.ytimg.com/vi/");
 
 // For registering with the application's other defaults; unregistered keys read the same.
 inline QVariantMap defaults()
@@ -23,6 +26,7 @@ inline QVariantMap defaults()
     return {
         {apiEndpoint, defaultApiEndpoint},
         {feedEndpoint, defaultFeedEndpoint},
+        {videoThumbnailEndpoint, defaultVideoThumbnailEndpoint},
     };
 }
 
