@@ -2,31 +2,23 @@
 // videos, scrolling through all of them a screen at a time, and the row views that takes, as a
 // user would see them. Thumbnails: the first screens' pictures are in the cache folder; the rest
 // have none and show the default picture (nothing goes to the network).
+#include "BenchHome.h"
 #include "DataGenerator.h"
 #include "Figures.h"
 
-#include "core/ChannelActivity.h"
 #include "player/VideoController.h"
 #include "player/VideoItem.h"
-#include "shared/Changes.h"
-#include "shared/Settings.h"
 #include "shared/TreeState.h"
 #include "toolkit/lists/ExtendedTableView.h"
 #include "toolkit/lists/TableView.h"
 
 #include <common/Container.h>
 #include <common/FileSystem.h>
-#include <common/Store.h>
 #include <common/ThumbnailCache.h>
 #include <data/Data.h>
 
 #include <QApplication>
-#include <QBuffer>
-#include <QDir>
-#include <QFile>
-#include <QImage>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -91,52 +83,31 @@ void BM_VideoListScrollPage(benchmark::State& state)
 }
 BENCHMARK(BM_VideoListScrollPage)->Unit(benchmark::kMicrosecond);
 
-// The pictures of the first videos, as for a user who has seen them before.
-void seedThumbnails(const QList<Data::Video>& videos, int count)
-{
-    const Common::ThumbnailCache cache(Common::FileSystem::videoThumbnails());
-    QDir().mkpath(cache.folder());
-    QImage image(320, 180, QImage::Format_RGB32);
-    image.fill(QColor(60, 120, 200));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG");
-    for (int i = 0; i < count && i < videos.size(); ++i) {
-        QFile file(cache.path(videos[i].id));
-        if (!cache.path(videos[i].id).isEmpty() && file.open(QIODevice::WriteOnly))
-            file.write(bytes);
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir dir;
-    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-        qputenv(variable, QFile::encodeName(dir.path() + QLatin1Char('/') + QLatin1String(variable)));
+    BenchHome home;
     QApplication app(argc, argv);
-    Common::Store::reset(dir.path() + QStringLiteral("/settings.ini"));
-    registerDefaultSettings();
-    Common::Container::registerType<Data::Repository>();
-    Common::Container::registerType<Data::Schema>();
-    Common::Container::registerType<ChannelActivity>();
-    Common::Container::registerType<Changes>();
+    home.open();
     // A missing picture is not fetched: an address the caches refuse.
     Common::ThumbnailCache::Options options;
     options.videoBase = QStringLiteral("http://thumbnails.invalid/vi/");
     Common::ThumbnailCache::setOptions(options);
 
-    const GeneratedData generated = generateDatabase(dir.path() + QStringLiteral("/bench.sqlite"));
+    const GeneratedData generated = generateDatabase(home.path() + QStringLiteral("/bench.sqlite"));
     auto& schema = Common::Container::resolve<Data::Schema>();
     schema.set();
     category = schema.descendants(generated.bigCategory, Data::SchemaFilter::channels);
+    // The pictures of the first screens.
     const QList<Data::Video> shownFirst = Common::Container::resolve<Data::Repository>().videos.getChannels(
         category, Data::VideoSort::date, Data::VideoFilter::all);
-    seedThumbnails(shownFirst, 40);
+    QStringList pictured;
+    for (qsizetype i = 0; i < 40 && i < shownFirst.size(); ++i)
+        pictured.append(shownFirst[i].id);
+    seedThumbnails(Common::FileSystem::videoThumbnails(), pictured, QSize(320, 180));
 
     QWidget frame;
     window = &frame;

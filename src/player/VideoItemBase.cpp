@@ -1,6 +1,6 @@
 #include "player/VideoItemBase.h"
 
-#include "player/PlayerImages.h"
+#include "shared/ResourceImage.h"
 #include "toolkit/Colors.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Layout.h"
@@ -283,7 +283,7 @@ void VideoItemBase::fetchThumbnail(const QString& videoId)
             return;
         thumbnailCacheTask.reset();
         if (bytes.isEmpty()) {
-            thumbnailView->setImage(playerImage(QStringLiteral("default-video-thumbnail"), QSize(320, 180)));
+            thumbnailView->setImage(resourceImage(QStringLiteral("default-video-thumbnail"), QSize(320, 180)));
             return;
         }
         QPixmap image;

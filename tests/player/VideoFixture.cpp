@@ -1,7 +1,7 @@
 #include "VideoFixture.h"
 
 #include "player/VideoItem.h"
-#include "player/PlayerImages.h"
+#include "shared/ResourceImage.h"
 #include "toolkit/lists/ExtendedTableView.h"
 #include "toolkit/lists/TableRowView.h"
 #include "toolkit/lists/TableView.h"
@@ -143,7 +143,7 @@ QColor shownColor(const VideoItem& item)
 
 QColor defaultThumbnailColor()
 {
-    const QImage image = playerImage(QStringLiteral("default-video-thumbnail"), QSize(320, 180)).toImage();
+    const QImage image = resourceImage(QStringLiteral("default-video-thumbnail"), QSize(320, 180)).toImage();
     return QColor(image.pixel(image.width() / 2, image.height() / 2));
 }
 
