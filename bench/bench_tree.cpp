@@ -1,12 +1,11 @@
 // The subscription tree over the generated database (2,000 channels in 100 categories): expanding
 // every category of the mixed tree, and a one-letter search of it, each through the node cache,
 // the in-memory tree and the outline with its cells, as a user would see them.
+#include "BenchHome.h"
 #include "DataGenerator.h"
 #include "Figures.h"
 
-#include "core/ChannelActivity.h"
 #include "shared/Settings.h"
-#include "shared/Changes.h"
 #include "toolkit/lists/OutlineView.h"
 #include "toolkit/lists/PlainOutlineView.h"
 #include "tree/MixedNodeCache.h"
@@ -19,17 +18,10 @@
 #include <common/Container.h>
 #include <common/FileSystem.h>
 #include <common/Identifier.h>
-#include <common/Store.h>
-#include <common/ThumbnailCache.h>
 #include <data/Data.h>
 
 #include <QApplication>
-#include <QBuffer>
-#include <QDir>
-#include <QFile>
 #include <QFutureWatcher>
-#include <QImage>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -175,46 +167,21 @@ void BM_SearchOneLetter(benchmark::State& state)
 }
 BENCHMARK(BM_SearchOneLetter)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
-// Thumbnails come from the cache folder, as for a user who has seen the tree before; nothing
-// goes to the network.
-void seedThumbnails(const QStringList& channels)
-{
-    const Common::ThumbnailCache cache(Common::FileSystem::channelThumbnails());
-    QDir().mkpath(cache.folder());
-    // Only a file that decodes is answered from the cache.
-    QImage image(32, 32, QImage::Format_RGB32);
-    image.fill(QColor(200, 60, 60));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    for (const QString& id : channels) {
-        QFile file(cache.path(id));
-        if (!cache.path(id).isEmpty() && file.open(QIODevice::WriteOnly))
-            file.write(bytes);
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir dir;
-    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-        qputenv(variable, QFile::encodeName(dir.path() + QLatin1Char('/') + QLatin1String(variable)));
+    BenchHome home;
     QApplication app(argc, argv);
-    Common::Store::reset(dir.path() + QStringLiteral("/settings.ini"));
-    registerDefaultSettings();
-    Common::Container::registerType<Data::Repository>();
-    Common::Container::registerType<Data::Schema>();
-    Common::Container::registerType<ChannelActivity>();
-    Common::Container::registerType<Changes>();
+    home.open();
 
-    const GeneratedData generated = generateDatabase(dir.path() + QStringLiteral("/bench.sqlite"));
+    const GeneratedData generated = generateDatabase(home.path() + QStringLiteral("/bench.sqlite"));
     Common::Container::resolve<Data::Schema>().set();
-    seedThumbnails(generated.channels);
+    // Thumbnails come from the cache folder, as for a user who has seen the tree before; nothing
+    // goes to the network.
+    seedThumbnails(Common::FileSystem::channelThumbnails(), generated.channels, QSize(32, 32));
 
     QWidget window;
     window.resize(320, 900);

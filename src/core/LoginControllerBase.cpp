@@ -1,5 +1,6 @@
 #include "core/LoginControllerBase.h"
 
+#include "shared/ResourceImage.h"
 #include "toolkit/Appearance.h"
 #include "toolkit/Colors.h"
 #include "toolkit/Fonts.h"
@@ -17,19 +18,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QSvgRenderer>
 #include <QWindow>
 #include <algorithm>
-
-// Outside any namespace, as the resource initialiser's name requires.
-static void initResources()
-{
-    static const bool done = [] {
-        Q_INIT_RESOURCE(resources);
-        return true;
-    }();
-    Q_UNUSED(done);
-}
 
 namespace quenlark {
 
@@ -127,17 +117,7 @@ qreal imageScale()
 
 QPixmap signInImage(const QString& name)
 {
-    initResources();
-    const qreal scale = imageScale();
-    QImage image(QSize(qRound(imageWidth * scale), qRound(imageHeight * scale)), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QSvgRenderer renderer(QStringLiteral(":/%1.svg").arg(name));
-    QPainter painter(&image);
-    renderer.render(&painter);
-    painter.end();
-    QPixmap pixmap = QPixmap::fromImage(image);
-    pixmap.setDevicePixelRatio(scale);
-    return pixmap;
+    return resourceImage(name, QSize(int(imageWidth), int(imageHeight)));
 }
 
 // The "xmark" symbol.

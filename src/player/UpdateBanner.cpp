@@ -1,6 +1,6 @@
 #include "player/UpdateBanner.h"
 
-#include "player/PlayerImages.h"
+#include "shared/ResourceImage.h"
 #include "toolkit/Colors.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/ImageButton.h"
@@ -23,7 +23,7 @@ UpdateBanner::UpdateBanner(QWidget* parent)
     applyColors();
     addBorder(this, Colors::pick(Colors::borderLight(), Colors::borderDark()), {BorderSide::bottom}, 1);
 
-    closeButton->setImage(playerImage(QStringLiteral("xmark"), QSize(14, 14)));
+    closeButton->setImage(resourceImage(QStringLiteral("xmark"), QSize(14, 14)));
     closeButton->setAccessibleDescription(QString());
     closeButton->setFocusPolicy(Qt::NoFocus);
     connect(closeButton, &QAbstractButton::clicked, this, &UpdateBanner::hideClick);

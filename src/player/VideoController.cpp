@@ -16,18 +16,6 @@
 
 namespace quenlark {
 
-namespace {
-// The builder's video menu, for a builder that has one.
-template <class Builder>
-QMenu* videoMenuOf()
-{
-    if constexpr (requires { Builder::videoMenu(); })
-        return Builder::videoMenu();
-    else
-        return nullptr;
-}
-} // namespace
-
 VideoController::VideoController(QObject* parent) : VideoControllerBase(parent) {}
 
 VideoController::~VideoController() = default;
@@ -36,7 +24,7 @@ void VideoController::viewDidLoad()
 {
     VideoControllerBase::viewDidLoad();
     ExtendedTableView* table = tableView->tableView;
-    videoMenu.reset(videoMenuOf<MenuBuilder>());
+    videoMenu.reset(MenuBuilder::videoMenu());
     table->setMenu(videoMenu.get());
     table->setDelegate(this);
     table->setDataSource(this);

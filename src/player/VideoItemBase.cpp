@@ -1,6 +1,6 @@
 #include "player/VideoItemBase.h"
 
-#include "player/PlayerImages.h"
+#include "shared/ResourceImage.h"
 #include "toolkit/Colors.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Layout.h"
@@ -18,6 +18,8 @@ namespace quenlark {
 
 namespace {
 constexpr qreal thumbnailAspect = 0.5625; // 16:9
+// Between a title of three lines and the bottom line.
+constexpr int titleGap = 4;
 
 using Attribute = Constraint::Attribute;
 using Relation = Constraint::Relation;
@@ -68,8 +70,8 @@ void VideoThumbnailView::paintEvent(QPaintEvent*)
         return;
     }
     painter.setClipPath(clip);
-    // Fitted whole into the box, up or down, centred.
-    const QSizeF shown = _image.deviceIndependentSize().scaled(QSizeF(size()), Qt::KeepAspectRatio);
+    // Filling the box, centred: a picture of another shape loses its edges, not the box its fill.
+    const QSizeF shown = _image.deviceIndependentSize().scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
     const QPointF origin((width() - shown.width()) / 2, (height() - shown.height()) / 2);
     painter.drawPixmap(QRectF(origin, shown), _image, QRectF(_image.rect()));
 }
@@ -243,10 +245,14 @@ void VideoItemBase::awakeFromNib()
 }
 
 // The layout solves one axis at a time, so the picture's 16:9 height follows the row's width
-// (which the picture spans) here.
+// (which the picture spans) here. In a wide column the picture stops growing where three title
+// lines and the bottom line would no longer fit under it.
 void VideoItemBase::resizeEvent(QResizeEvent* event)
 {
-    thumbnailHeight->setConstant(qRound(width() * thumbnailAspect));
+    const int texts = 12 + titleLabel->maximumNumberOfLines() * titleLabel->fontMetrics().lineSpacing() + titleGap
+        + channelLabel->sizeHint().height() + 6;
+    const int room = std::max(0, height() - 6 - texts);
+    thumbnailHeight->setConstant(std::min(qRound(width() * thumbnailAspect), room));
     TableCellView::resizeEvent(event);
 }
 
@@ -277,7 +283,7 @@ void VideoItemBase::fetchThumbnail(const QString& videoId)
             return;
         thumbnailCacheTask.reset();
         if (bytes.isEmpty()) {
-            thumbnailView->setImage(playerImage(QStringLiteral("default-video-thumbnail"), QSize(320, 180)));
+            thumbnailView->setImage(resourceImage(QStringLiteral("default-video-thumbnail"), QSize(320, 180)));
             return;
         }
         QPixmap image;

@@ -17,8 +17,8 @@ namespace quenlark {
 class Constraint;
 class TextBox;
 
-// A video's thumbnail: the image fitted into the view's 16:9 box with rounded corners, on a
-// quiet fill while there is none.
+// A video's thumbnail: the image filling the view's box with rounded corners (cropped at the
+// edges when its shape differs), a quiet fill while there is none.
 class VideoThumbnailView : public QWidget {
     Q_OBJECT
 public:

@@ -1033,6 +1033,8 @@ void setBackgroundColor(QWidget* view, const QColor& color)
     QPalette palette = view->palette();
     palette.setColor(QPalette::Window, color);
     view->setPalette(palette);
+    // Inside a list's viewport the inherited role would be Base, not the colour set here.
+    view->setBackgroundRole(QPalette::Window);
     view->setAutoFillBackground(true);
 }
 

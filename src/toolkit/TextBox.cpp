@@ -34,6 +34,8 @@ QLabel* TextBox::textField()
         QPalette p = _textField->palette();
         p.setColor(QPalette::WindowText, QColor(255, 255, 255, qRound(255 * boxOpacity)));
         _textField->setPalette(p);
+        // Inside a list's viewport the derived role would be Text, in the list's text colour.
+        _textField->setForegroundRole(QPalette::WindowText);
     }
     return _textField;
 }

@@ -1,7 +1,7 @@
 #include "VideoFixture.h"
 
 #include "player/VideoItem.h"
-#include "player/PlayerImages.h"
+#include "shared/ResourceImage.h"
 #include "toolkit/lists/ExtendedTableView.h"
 #include "toolkit/lists/TableRowView.h"
 #include "toolkit/lists/TableView.h"
@@ -41,16 +41,16 @@ QList<FixtureVideo> fixtureVideos()
         made("cookPasta01", ids::cook, "Fresh pasta in ten minutes", "12:04", 9, false, {"pasta", "italian"}, QColor(220, 120, 40)),
         made("cookBread02", ids::cook, "Sourdough bread, the whole story: from a starter of your own to a crisp crust, "
                                        "with every fold and every rest explained on the way",
-             "1:02:03", 6, true, {"bread", "baking"}, QColor(190, 150, 90)),
+             "1:02:03", 12, true, {"bread", "baking"}, QColor(190, 150, 90)),
         made("cookSoup003", ids::cook, "Winter soup for cold evenings", "8:15", 2, false, {"soup", "winter"}, QColor(200, 60, 50)),
-        made("gardenTom01", ids::garden, "Tomatoes <b>from seed</b> & co", "15:30", 8, false, {"tomato", "seeds"},
+        made("gardenTom01", ids::garden, "Tomatoes <b>from seed</b> & co", "15:30", 11, false, {"tomato", "seeds"},
              QColor(60, 160, 70)),
         made("gardenJazz2", ids::garden, "A little jazz for the greenhouse", "45:00", 4, true, {"jazz", "music"},
              QColor(40, 120, 110)),
         made("gardenRose3", ids::garden, "Pruning roses", "", 1, false, {"roses"}, QColor(200, 80, 140)),
         made("blueNight01", ids::blue, "Late night session", "1:15:42", 7, false, {"jazz", "live"}, QColor(30, 70, 190)),
         made("blueLive002", ids::blue, "Live at the club", "58:10", 3, true, {"jazz", "club"}, QColor(80, 60, 170)),
-        made("pianoScale1", ids::piano, "Scales, the easy way", "6:45", 5, false, {"piano", "lesson"}, QColor(50, 50, 50)),
+        made("pianoScale1", ids::piano, "Scales, the easy way", "6:45", 10, false, {"piano", "lesson"}, QColor(50, 50, 50)),
     };
 }
 
@@ -143,7 +143,7 @@ QColor shownColor(const VideoItem& item)
 
 QColor defaultThumbnailColor()
 {
-    const QImage image = playerImage(QStringLiteral("default-video-thumbnail"), QSize(320, 180)).toImage();
+    const QImage image = resourceImage(QStringLiteral("default-video-thumbnail"), QSize(320, 180)).toImage();
     return QColor(image.pixel(image.width() / 2, image.height() / 2));
 }
 

@@ -1,3 +1,4 @@
+#include "EditingFixture.h"
 #include "VideoFixture.h"
 
 #include "player/UpdateBanner.h"
@@ -12,12 +13,8 @@
 #include "toolkit/lists/OutlineView.h"
 #include "toolkit/lists/PlainOutlineView.h"
 #include "toolkit/lists/TableView.h"
-#include "tree/ChannelNodeController.h"
-#include "tree/FolderNodeController.h"
-#include "tree/MixedNodeController.h"
 #include "tree/SearchView.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -70,57 +67,16 @@ QStringList shownIds(VideoController& list)
     return shown;
 }
 
+// The text in the list's field and its search, as the field runs it after the user's pause.
+void searchFor(VideoController& list, const QString& text)
+{
+    list.searchView->textView->setText(text);
+    list.search(text);
+}
+
 QScrollBar* scrollBar(VideoController& list)
 {
     return list.tableView->tableView->verticalScrollBar();
-}
-
-// The outlines of a layout beside the list, in one shown window.
-struct TreeAndList {
-    explicit TreeAndList(WindowLayout layout)
-    {
-        windowLayout = layout;
-        auto* box = new QHBoxLayout(&window);
-        box->setContentsMargins(0, 0, 0, 0);
-        if (layout == WindowLayout::double_) {
-            mixed = std::make_unique<MixedNodeController>();
-            box->addWidget(mixed->view());
-        } else {
-            folders = std::make_unique<FolderNodeController>();
-            channels = std::make_unique<ChannelNodeController>();
-            box->addWidget(folders->view());
-            box->addWidget(channels->view());
-        }
-        box->addWidget(list.view());
-        window.resize(layout == WindowLayout::double_ ? 640 : 900, 900);
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
-            qWarning("the window was not exposed");
-        if (!QTest::qWaitFor([&] { return mixed ? mixed->isLoaded : folders->isLoaded; }, 3000))
-            qWarning("the outline did not appear");
-        QCoreApplication::processEvents();
-    }
-    ~TreeAndList()
-    {
-        for (ViewController* controller : std::initializer_list<ViewController*>{mixed.get(), folders.get(), channels.get(), &list})
-            if (controller)
-                controller->view()->setParent(nullptr);
-    }
-
-    RecordingList list;
-    std::unique_ptr<MixedNodeController> mixed;
-    std::unique_ptr<FolderNodeController> folders;
-    std::unique_ptr<ChannelNodeController> channels;
-    QWidget window;
-};
-
-QStringList selectedIds(PlainOutlineView* outline)
-{
-    QStringList selected;
-    for (int row : outline->selectedRowIndexes())
-        if (NodePtr node = nodeOf(outline->itemAtRow(row)))
-            selected.append(node->id);
-    return selected;
 }
 
 void pressChannelOf(VideoController& list, const QString& videoId)
@@ -201,8 +157,7 @@ private slots:
         selectedChannels = {ids::cook, ids::garden};
         list.reloadVideos();
         list.updateBanner->show(2);
-        list.searchView->textView->setText(QStringLiteral("soup"));
-        list.search(QStringLiteral("soup"));
+        searchFor(list, QStringLiteral("soup"));
         QCOMPARE(idsOf(list.videoCache.videos), QStringList{"cookSoup003"});
         QCOMPARE(shownIds(list), QStringList{"cookSoup003"});
         QVERIFY(list.updateBanner->isShown);
@@ -218,8 +173,7 @@ private slots:
         RecordingList& list = shown.list;
         selectedChannels = {ids::cook, ids::garden};
         list.reloadVideos();
-        list.searchView->textView->setText(QStringLiteral("soup"));
-        list.search(QStringLiteral("soup"));
+        searchFor(list, QStringLiteral("soup"));
         list.updateBanner->show(2);
         settle(list);
 
@@ -267,8 +221,7 @@ private slots:
         selectedChannels = selection;
         if (loaded) {
             list.reloadVideos();
-            list.searchView->textView->setText(QStringLiteral("pasta"));
-            list.search(QStringLiteral("pasta"));
+            searchFor(list, QStringLiteral("pasta"));
         } else {
             list.searchView->textView->setText(QStringLiteral("nothing"));
         }
@@ -370,18 +323,18 @@ private slots:
     {
         QFETCH(int, layout);
         VideoProfile profile;
-        TreeAndList shown{WindowLayout(layout)};
-        RecordingList& list = shown.list;
+        RecordingList list;
+        tree_test::Layout shown(WindowLayout(layout), {900, 900}, &list);
         selectedChannels = {ids::blue, ids::cook};
         list.reloadVideos();
         pressChannelOf(list, QStringLiteral("blueLive002"));
         QCOMPARE(selectedChannels, QStringList{ids::blue});
         QCOMPARE(idsOf(list.videoCache.videos), fixtureIds({ids::blue}));
         if (shown.mixed) {
-            QCOMPARE(selectedIds(shown.mixed->outlineView->outlineView), QStringList{ids::blue});
+            QCOMPARE(tree_test::selectedRowIds(shown.mixed->outlineView->outlineView), QStringList{ids::blue});
         } else {
-            QCOMPARE(selectedIds(shown.folders->outlineView->outlineView), QStringList{ids::jazz});
-            QCOMPARE(selectedIds(shown.channels->outlineView->outlineView), QStringList{ids::blue});
+            QCOMPARE(tree_test::selectedRowIds(shown.folders->outlineView->outlineView), QStringList{ids::jazz});
+            QCOMPARE(tree_test::selectedRowIds(shown.channels->outlineView->outlineView), QStringList{ids::blue});
         }
     }
 
@@ -389,8 +342,8 @@ private slots:
     void searchInTheListLeavesTheTreeAlone()
     {
         VideoProfile profile;
-        TreeAndList shown{WindowLayout::double_};
-        RecordingList& list = shown.list;
+        RecordingList list;
+        tree_test::Layout shown(WindowLayout::double_, {640, 900}, &list);
         selectedChannels = {ids::blue, ids::cook};
         list.reloadVideos();
         list.searchView->textView->setText(QStringLiteral("a"));
@@ -400,7 +353,7 @@ private slots:
         QCOMPARE(list.searches, 1);
 
         pressChannelOf(list, QStringLiteral("blueLive002"));
-        QCOMPARE(selectedIds(shown.mixed->outlineView->outlineView), QStringList{ids::blue});
+        QCOMPARE(tree_test::selectedRowIds(shown.mixed->outlineView->outlineView), QStringList{ids::blue});
         QCOMPARE(idsOf(list.videoCache.videos), fixtureIds({ids::blue}));
     }
 

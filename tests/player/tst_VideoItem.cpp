@@ -30,9 +30,9 @@ QColor fixtureColor(const QString& id)
 
 // A row in a window of its own, as wide as a list column.
 struct ShownRow {
-    ShownRow()
+    explicit ShownRow(int width = 300)
     {
-        window.resize(300, 270);
+        window.resize(width, 270);
         showWindow(&window, &row);
         layoutIfNeeded(&row);
     }
@@ -215,19 +215,23 @@ private slots:
     void titleLines_data()
     {
         QTest::addColumn<QString>("id");
+        QTest::addColumn<int>("width");
         QTest::addColumn<int>("lines");
         QTest::addColumn<bool>("cut");
-        QTest::newRow("short") << "cookPasta01" << 1 << false;
-        QTest::newRow("longer than three lines") << "cookBread02" << 3 << true;
+        QTest::newRow("short") << "cookPasta01" << 300 << 1 << false;
+        QTest::newRow("longer than three lines") << "cookBread02" << 300 << 3 << true;
+        QTest::newRow("narrow column") << "cookBread02" << 200 << 3 << true;
+        QTest::newRow("wide column") << "cookBread02" << 700 << 2 << false;
     }
 
     void titleLines()
     {
         QFETCH(QString, id);
+        QFETCH(int, width);
         QFETCH(int, lines);
         QFETCH(bool, cut);
         VideoProfile profile;
-        ShownRow shown;
+        ShownRow shown(width);
         const Data::Video video = fixtureVideo(id);
         shown.row.configure(video, QString());
         layoutIfNeeded(&shown.row);
@@ -235,8 +239,13 @@ private slots:
         QCOMPARE(shownLines.size(), lines);
         QCOMPARE(shownLines.last().endsWith(QChar(0x2026)), cut);
         QCOMPARE(shown.row.titleLabel->height(), lines * shown.row.titleLabel->fontMetrics().lineSpacing());
-        // The bottom line stays clear of the title.
-        QVERIFY(shown.row.titleLabel->geometry().bottom() < shown.row.channelLabel->geometry().top());
+        // However wide the column, three title lines stay clear of the bottom line.
+        const QRect picture = shown.row.thumbnailView->geometry();
+        const int threeLines = 3 * shown.row.titleLabel->fontMetrics().lineSpacing();
+        QVERIFY(picture.bottom() + 12 + threeLines < shown.row.channelLabel->geometry().top());
+        QVERIFY(picture.height() <= qRound(picture.width() * 0.5625));
+        if (width <= 300)
+            QCOMPARE(picture.height(), qRound(picture.width() * 0.5625));
     }
 
     void boxes_data()

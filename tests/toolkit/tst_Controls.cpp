@@ -5,11 +5,15 @@
 #include "toolkit/Colors.h"
 #include "toolkit/ImageButton.h"
 #include "toolkit/KeyCode.h"
+#include "toolkit/Layout.h"
 #include "toolkit/NSLabel.h"
 #include "toolkit/ProgressBar.h"
+#include "toolkit/TextBox.h"
 #include "toolkit/TransparentScrollView.h"
 
 #include <QKeyEvent>
+#include <QLabel>
+#include <QAbstractScrollArea>
 
 using namespace quenlark;
 
@@ -269,6 +273,46 @@ private slots:
         const QImage truncated = label.grab().toImage();
         QVERIFY(clipped != truncated);
         QCOMPARE(label.sizeHint().width(), full);
+    }
+
+    // Inside a list's viewport the derived colour roles are the list's (Base, Text); a filled view
+    // and a text box must still show their own colours there.
+    void coloursHoldInsideAListViewport_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void coloursHoldInsideAListViewport()
+    {
+        QFETCH(bool, dark);
+        TempProfile profile;
+        AppearanceService::shared().setMode(dark ? AppearanceMode::dark : AppearanceMode::light);
+        // As the tables have it: the views sit right in the viewport.
+        QAbstractScrollArea area;
+        area.resize(220, 120);
+        QWidget* content = area.viewport();
+        auto* filled = new QWidget(content);
+        filled->setGeometry(0, 0, 40, 20);
+        setBackgroundColor(filled, QColor(200, 30, 30));
+        auto* box = new TextBox(content);
+        box->text = QStringLiteral("88:88");
+        box->textField()->setText(box->text);
+        layoutIfNeeded(box);
+        box->move(60, 20);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+
+        QCOMPARE(filled->grab().toImage().pixelColor(20, 10), QColor(200, 30, 30));
+        // White text on the black box: some pixels come out light.
+        const QImage image = box->grab().toImage();
+        int light = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                light += image.pixelColor(x, y).lightness() > 160;
+        AppearanceService::shared().setMode(AppearanceMode::system);
+        QVERIFY2(light > 10, qPrintable(QString::number(light)));
     }
 
     void scrollersShowOnlyWhileThePointerIsInside()

@@ -10,11 +10,14 @@ using namespace quenlark;
 
 namespace tree_test {
 
-Layout::Layout(WindowLayout layout, QSize size) : window(std::make_unique<QWidget>())
+Layout::Layout(WindowLayout layout, QSize size, VideoController* shownList)
+    : list(shownList)
+    , window(std::make_unique<QWidget>())
 {
     windowLayout = layout;
     toolbar.view();
-    videos.view();
+    if (!list)
+        videos.view();
     auto* box = new QHBoxLayout(window.get());
     box->setContentsMargins(0, 0, 0, 0);
     if (layout == WindowLayout::double_) {
@@ -27,6 +30,8 @@ Layout::Layout(WindowLayout layout, QSize size) : window(std::make_unique<QWidge
         box->addWidget(folders->view());
         box->addWidget(channels->view());
     }
+    if (list)
+        box->addWidget(list->view());
     window->resize(size);
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))
@@ -45,6 +50,8 @@ Layout::~Layout()
                                                static_cast<EditableNodeController*>(channels.get())})
         if (controller)
             controller->view()->setParent(nullptr);
+    if (list)
+        list->view()->setParent(nullptr);
     mixed.reset();
     channels.reset();
     folders.reset();

@@ -32,8 +32,9 @@ public:
 
 struct Layout {
     // Shown and past the first appearance. The triple layout puts the category outline on the
-    // left and the channel list on the right.
-    explicit Layout(quenlark::WindowLayout layout, QSize size = {640, 600});
+    // left and the channel list on the right. A video list of the caller's, when given, stands on
+    // the right of them in place of the counting one.
+    explicit Layout(quenlark::WindowLayout layout, QSize size = {640, 600}, quenlark::VideoController* list = nullptr);
     ~Layout();
 
     quenlark::PlainOutlineView* mixedOutline() const;
@@ -44,6 +45,7 @@ struct Layout {
 
     CountingToolbar toolbar;
     CountingVideos videos;
+    quenlark::VideoController* list = nullptr;
     std::unique_ptr<QWidget> window;
     std::unique_ptr<quenlark::MixedNodeController> mixed;
     std::unique_ptr<quenlark::FolderNodeController> folders;

@@ -1,4 +1,4 @@
-#include "player/PlayerImages.h"
+#include "shared/ResourceImage.h"
 
 #include <QGuiApplication>
 #include <QHash>
@@ -8,7 +8,7 @@
 #include <algorithm>
 
 // Outside any namespace, as the resource initialiser's name requires.
-static void initPlayerResources()
+static void initResources()
 {
     static const bool done = [] {
         Q_INIT_RESOURCE(resources);
@@ -19,9 +19,9 @@ static void initPlayerResources()
 
 namespace quenlark {
 
-QPixmap playerImage(const QString& name, QSize size)
+QPixmap resourceImage(const QString& name, QSize size)
 {
-    initPlayerResources();
+    initResources();
     const qreal scale = std::max<qreal>(2, qGuiApp ? qGuiApp->devicePixelRatio() : 1);
     static QHash<QString, QPixmap> cache;
     const QString key = QStringLiteral("%1@%2x%3x%4").arg(name).arg(size.width()).arg(size.height()).arg(scale);

@@ -1,0 +1,78 @@
+// Shows the video list of the player tests' fixture database: rows with thumbnails served by a
+// loopback image host (one without a picture), a title cut after three lines, markup shown as
+// text, watched and duration boxes, and the "Load new videos" banner slid in.
+//
+//   video_harness [--dark] [--screenshot <file.png>]
+//
+// With --screenshot the window is grabbed into the file once the visible rows' thumbnails have
+// arrived and the banner has settled, and the harness quits.
+
+#include "VideoFixture.h"
+
+#include "player/UpdateBanner.h"
+#include "player/VideoItem.h"
+#include "shared/TreeState.h"
+#include "toolkit/Appearance.h"
+#include "toolkit/Layout.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QTimer>
+
+using namespace quenlark;
+using namespace player_test;
+namespace ids = tree_test::ids;
+
+int main(int argc, char** argv)
+{
+    TempProfile::isolateProcess();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quenlark video harness"));
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"), QStringLiteral("Grab the window into <file> and quit."),
+                                        QStringLiteral("file"));
+    const QCommandLineOption dark(QStringLiteral("dark"), QStringLiteral("Use the dark appearance."));
+    parser.addOptions({screenshot, dark});
+    parser.process(app);
+
+    VideoProfile profile;
+    ThumbnailHost host;
+    // One video the image host has no picture for.
+    host.server.route(QStringLiteral("/vi/pianoScale1/mqdefault.jpg"), LoopbackServer::Response::error(404));
+    if (parser.isSet(dark))
+        AppearanceService::shared().setMode(AppearanceMode::dark);
+
+    ShownList<> shown({340, 900});
+    shown.window->setWindowTitle(QStringLiteral("Quenlark video harness"));
+    VideoController& list = shown.list;
+    selectedChannels = {ids::cook, ids::garden, ids::blue, ids::piano};
+    list.reloadVideos();
+    // A download brought three videos for the channels shown.
+    list.newVideosFound({{ids::cook, 2}, {ids::garden, 1}, {ids::rock, 4}});
+
+    if (parser.isSet(screenshot)) {
+        const QString file = parser.value(screenshot);
+        QElapsedTimer clock;
+        clock.start();
+        auto* poll = new QTimer(&app);
+        QObject::connect(poll, &QTimer::timeout, &app, [&, clock, poll, file] {
+            const QList<VideoItem*> rows = shownItems(list);
+            const bool pictures = !rows.isEmpty() && std::all_of(rows.cbegin(), rows.cend(), [](VideoItem* row) {
+                return !row->thumbnailCacheTask.has_value();
+            });
+            const bool settled = !constraint(list.updateBanner, ConstraintKind::top)->isAnimating();
+            if ((pictures && settled && clock.elapsed() > 500) || clock.elapsed() > 8000) {
+                poll->stop();
+                QTimer::singleShot(200, &app, [&, file] {
+                    const bool saved = shown.window->grab().save(file);
+                    QApplication::exit(saved ? 0 : 1);
+                });
+            }
+        });
+        poll->start(100);
+    }
+    return QApplication::exec();
+}
