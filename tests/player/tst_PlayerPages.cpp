@@ -7,6 +7,7 @@
 #include "player/PageScripts.h"
 #include "player/PlayerView.h"
 #include "player/TabBar.h"
+#include "player/TabItem.h"
 #include "player/TabView.h"
 #include "support/ConnectProxy.h"
 #include "support/LoopbackServer.h"
@@ -105,7 +106,7 @@ struct Pane {
     {
         registerDefaultSettings();
         tabView = std::make_unique<TabView>();
-        tabView->tabBar->addTab(new TabItem(TabObj{own, ownChannel, QStringLiteral("Own")}));
+        tabView->tabBar->addTab(new TabItem(TabObj{own, ownChannel, QStringLiteral("Own")}), false);
         playerView = new PlayerView(ownChannel, own, watch(own), &window);
         view = playerView->webView;
         auto* layout = new QVBoxLayout(&window);
@@ -190,10 +191,10 @@ private Q_SLOTS:
     {
         Pane pane;
         QVERIFY(pane.loaded([&] { pane.view->load(); }));
-        QCOMPARE(pane.tabView->tabBar->tabs.first()->title, QStringLiteral("Own"));
+        QCOMPARE(pane.tabView->tabBar->tabs().first()->title, QStringLiteral("Own"));
         run(pane.view, QStringLiteral("history.pushState({}, '', '/watch?v=BBBBBBBBBBB'); document.title = 'Other video';"));
-        waitFor([&] { return pane.tabView->tabBar->tabs.first()->title != QLatin1String("Own"); });
-        QCOMPARE(pane.tabView->tabBar->tabs.first()->title, QStringLiteral("Other video"));
+        waitFor([&] { return pane.tabView->tabBar->tabs().first()->title != QLatin1String("Own"); });
+        QCOMPARE(pane.tabView->tabBar->tabs().first()->title, QStringLiteral("Other video"));
         QCOMPARE(pane.view->currentVideoId, other);
         QCOMPARE(pane.view->videoId, own);
 
@@ -273,7 +274,7 @@ private Q_SLOTS:
     void pageMenu()
     {
         Pane pane;
-        pane.tabView->closedTabs.append(TabObj{third, QStringLiteral("UC3"), QStringLiteral("Closed")});
+        pane.tabView->removedTabs.objs.append(TabObj{third, QStringLiteral("UC3"), QStringLiteral("Closed")});
         QVERIFY(pane.loaded([&] { pane.view->load(); }));
         QTest::mouseClick(pane.view->focusProxy(), Qt::RightButton, {}, QPoint(600, 400));
         QVERIFY(waitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }));
