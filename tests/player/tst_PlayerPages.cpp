@@ -21,6 +21,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMenu>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -268,6 +270,38 @@ private Q_SLOTS:
         QCOMPARE(hosts(), QStringList{QStringLiteral("www.youtube.com")});
         QVERIFY(!paths(QStringLiteral("www.youtube.com")).contains(QStringLiteral("/redirect")));
         QCOMPARE(int(QApplication::topLevelWidgets().size()), windows);
+    }
+
+    // A restored session of 30 tabs loads the page of the selected tab only; the others get
+    // their players when first selected.
+    void restoredSessionLoadsOnePage()
+    {
+        TempProfile profile;
+        registerDefaultSettings();
+        Common::FileSystem::setUser(QStringLiteral("tester"));
+        QJsonArray saved;
+        for (int i = 0; i < 30; ++i)
+            saved.append(TabObj{QStringLiteral("%1").arg(i, 11, 10, QLatin1Char('0')), QStringLiteral("UC"), QStringLiteral("Tab")}.toJson());
+        QDir().mkpath(Common::FileSystem::userFolder());
+        QFile file(Common::FileSystem::tabs());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(saved).toJson(QJsonDocument::Compact));
+        file.close();
+
+        TabView tabView;
+        tabView.resize(800, 600);
+        tabView.show();
+        tabView.restoreSession();
+        QCOMPARE(tabView.tabBar->tabs().size(), 30);
+        PlayerView* shown = tabView.currentPlayerView();
+        QVERIFY(shown);
+        QSignalSpy finished(shown->webView, &QWebEngineView::loadFinished);
+        QVERIFY(waitFor([&] { return finished.contains(QVariantList{true}); }, 15000));
+        int players = 0;
+        for (TabItem* tab : tabView.tabBar->tabs())
+            players += tab->hasPlayerView();
+        QCOMPARE(players, 1);
+        QCOMPARE(paths(QStringLiteral("www.youtube.com")).count(QStringLiteral("/watch")), 1);
     }
 
     // A right click shows the engine's menu with the player's items below it.
