@@ -18,6 +18,7 @@
 #include "mainwindow/MainMenu.h"
 #include "mainwindow/MainWindow.h"
 #include "player/TabBar.h"
+#include "player/TabItem.h"
 #include "player/TabView.h"
 #include "player/YouTubeController.h"
 #include "settings/SettingsWindow.h"
@@ -30,15 +31,10 @@
 #include <common/Report.h>
 #include <common/Views.h>
 
-#include <QDir>
-#include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSaveFile>
 
 namespace quenlark {
 
@@ -240,36 +236,13 @@ void Windows::removeViews(WindowController* controller)
             Common::Views::remove(view);
 }
 
-namespace {
-
-void writeTabs(const QList<TabObj>& objs)
-{
-    QJsonArray array;
-    for (const TabObj& obj : objs)
-        array.append(obj.toJson());
-    const QByteArray json = QJsonDocument(array).toJson(QJsonDocument::Compact);
-
-    const QString path = Common::FileSystem::tabs();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    // Written beside the old file and renamed over it: a crash leaves one whole file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
-        throw Common::Exception(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-}
-
-} // namespace
-
 void Windows::saveSession()
 {
     if (auto* youTube = Common::Views::resolve<YouTubeController>(); youTube && youTube->tabView) {
         TabView* tabView = youTube->tabView;
-        try {
-            writeTabs(tabView->activeTabs.objs);
-        } catch (const std::exception& error) {
-            Common::report(error, QStringLiteral("Quenlark/ActiveTabs"), QStringLiteral("save()"));
-        }
-        if (TabItem* selected = tabView->tabBar->selectedTab)
-            tabView->tabBar->closeAllTabs(selected);
+        tabView->activeTabs.save();
+        if (tabView->tabBar->selectedTab)
+            tabView->tabBar->closeAllTabs();
     }
     if (mainWindow && mainWindow->isWindowLoaded() && mainWindow->window())
         mainWindow->stopObservingAppearance();

@@ -228,7 +228,7 @@ void WebView::buildContextMenu(QMenu* menu)
     menu->addSeparator();
     add(QStringLiteral("Open Video in Browser"), QStringLiteral("openVideo"), &WebView::openVideo);
     add(QStringLiteral("Open Channel in Browser"), QStringLiteral("openChannel"), &WebView::openChannel);
-    if (auto* tabView = Common::Views::resolve<TabView>(); tabView && !tabView->closedTabs.isEmpty()) {
+    if (auto* tabView = Common::Views::resolve<TabView>(); tabView && !tabView->removedTabs.objs.isEmpty()) {
         menu->addSeparator();
         add(QStringLiteral("Reopen Closed Tab"), QStringLiteral("reopenTab"), &WebView::reopenTab);
     }

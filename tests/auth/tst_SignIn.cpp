@@ -15,6 +15,8 @@
 #include "core/Windows.h"
 #include "shared/Changes.h"
 #include "mainwindow/MainWindow.h"
+#include "player/TabBar.h"
+#include "player/TabItem.h"
 #include "player/TabObj.h"
 #include "player/TabView.h"
 #include "player/YouTubeController.h"
@@ -337,7 +339,7 @@ void tst_SignIn::signOut()
     // A signed-in session with open tabs, downloads, a timer, history, activity and a badge.
     auto* player = new YouTubeController;
     player->view()->setParent(windows().mainWindow->window()->contentView());
-    player->tabView->activeTabs.objs.append(TabObj{"video1", "UCchannel", "A video"});
+    player->tabView->tabBar->addTab(new TabItem(TabObj{"video1", "UCchannel", "A video"}), false);
     auto& services = Container::resolve<quenlark::Services>();
     services.subscriptionService = std::make_shared<RecordingService>(&app.log, "subscriptions");
     services.videoService = std::make_shared<RecordingService>(&app.log, "videos");

@@ -18,6 +18,7 @@
 #include "player/TabItem.h"
 #include "player/TabView.h"
 #include "player/YouTubeController.h"
+#include "support/FakePlayerView.h"
 #include "settings/SettingsWindow.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Layout.h"
@@ -111,8 +112,10 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-// The main window with a player holding these tabs.
+// The main window with a player holding these tabs, the first one selected; their players
+// need no engine.
 struct Player {
+    FakePlayerView::Installed fakePlayers;
     YouTubeController* controller = new YouTubeController;
     QList<QPointer<TabItem>> items;
 
@@ -121,9 +124,8 @@ struct Player {
         registry().showMain();
         controller->view()->setParent(registry().mainWindow->window()->contentView());
         for (const TabObj& tab : tabs) {
-            controller->tabView->activeTabs.objs.append(tab);
-            auto* item = new TabItem;
-            controller->tabView->tabBar->addTab(item);
+            auto* item = new TabItem(tab);
+            controller->tabView->tabBar->addTab(item, items.isEmpty());
             items.append(item);
         }
     }
@@ -432,8 +434,8 @@ private Q_SLOTS:
             QCOMPARE(TabObj::fromJson(saved[i].toObject()), std::optional(tabs[i]));
         }
         // Then the tabs were closed, and the player left the registry with the window.
-        QVERIFY(player.controller->tabView->activeTabs.objs.isEmpty());
-        QCOMPARE(player.controller->tabView->closedTabs.size(), 2);
+        QVERIFY(player.controller->tabView->activeTabs.objs().isEmpty());
+        QCOMPARE(player.controller->tabView->removedTabs.objs.size(), 2);
         QVERIFY(Common::Views::get<TabItem>().isEmpty());
         QVERIFY(!Common::Views::resolve<YouTubeController>());
         QVERIFY(!w.mainWindow);
@@ -481,7 +483,7 @@ private Q_SLOTS:
         const QStringList lines = reportLines();
         QCOMPARE(lines.size(), 1);
         QVERIFY2(lines[0].contains(QStringLiteral(" Quenlark/ActiveTabs save(): ")), qPrintable(lines[0]));
-        QVERIFY(player.controller->tabView->activeTabs.objs.isEmpty());
+        QVERIFY(player.controller->tabView->activeTabs.objs().isEmpty());
         QVERIFY(!w.mainWindow);
         QVERIFY(QFileInfo(Common::FileSystem::tabs()).isDir());
     }

@@ -7,6 +7,7 @@
 #include "player/PageScripts.h"
 #include "player/PlayerView.h"
 #include "player/TabBar.h"
+#include "player/TabItem.h"
 #include "player/TabView.h"
 #include "support/ConnectProxy.h"
 #include "support/LoopbackServer.h"
@@ -20,6 +21,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMenu>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -105,7 +108,7 @@ struct Pane {
     {
         registerDefaultSettings();
         tabView = std::make_unique<TabView>();
-        tabView->tabBar->addTab(new TabItem(TabObj{own, ownChannel, QStringLiteral("Own")}));
+        tabView->tabBar->addTab(new TabItem(TabObj{own, ownChannel, QStringLiteral("Own")}), false);
         playerView = new PlayerView(ownChannel, own, watch(own), &window);
         view = playerView->webView;
         auto* layout = new QVBoxLayout(&window);
@@ -190,10 +193,10 @@ private Q_SLOTS:
     {
         Pane pane;
         QVERIFY(pane.loaded([&] { pane.view->load(); }));
-        QCOMPARE(pane.tabView->tabBar->tabs.first()->title, QStringLiteral("Own"));
+        QCOMPARE(pane.tabView->tabBar->tabs().first()->title, QStringLiteral("Own"));
         run(pane.view, QStringLiteral("history.pushState({}, '', '/watch?v=BBBBBBBBBBB'); document.title = 'Other video';"));
-        waitFor([&] { return pane.tabView->tabBar->tabs.first()->title != QLatin1String("Own"); });
-        QCOMPARE(pane.tabView->tabBar->tabs.first()->title, QStringLiteral("Other video"));
+        waitFor([&] { return pane.tabView->tabBar->tabs().first()->title != QLatin1String("Own"); });
+        QCOMPARE(pane.tabView->tabBar->tabs().first()->title, QStringLiteral("Other video"));
         QCOMPARE(pane.view->currentVideoId, other);
         QCOMPARE(pane.view->videoId, own);
 
@@ -269,11 +272,43 @@ private Q_SLOTS:
         QCOMPARE(int(QApplication::topLevelWidgets().size()), windows);
     }
 
+    // A restored session of 30 tabs loads the page of the selected tab only; the others get
+    // their players when first selected.
+    void restoredSessionLoadsOnePage()
+    {
+        TempProfile profile;
+        registerDefaultSettings();
+        Common::FileSystem::setUser(QStringLiteral("tester"));
+        QJsonArray saved;
+        for (int i = 0; i < 30; ++i)
+            saved.append(TabObj{QStringLiteral("%1").arg(i, 11, 10, QLatin1Char('0')), QStringLiteral("UC"), QStringLiteral("Tab")}.toJson());
+        QDir().mkpath(Common::FileSystem::userFolder());
+        QFile file(Common::FileSystem::tabs());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(saved).toJson(QJsonDocument::Compact));
+        file.close();
+
+        TabView tabView;
+        tabView.resize(800, 600);
+        tabView.show();
+        tabView.restoreSession();
+        QCOMPARE(tabView.tabBar->tabs().size(), 30);
+        PlayerView* shown = tabView.currentPlayerView();
+        QVERIFY(shown);
+        QSignalSpy finished(shown->webView, &QWebEngineView::loadFinished);
+        QVERIFY(waitFor([&] { return finished.contains(QVariantList{true}); }, 15000));
+        int players = 0;
+        for (TabItem* tab : tabView.tabBar->tabs())
+            players += tab->hasPlayerView();
+        QCOMPARE(players, 1);
+        QCOMPARE(paths(QStringLiteral("www.youtube.com")).count(QStringLiteral("/watch")), 1);
+    }
+
     // A right click shows the engine's menu with the player's items below it.
     void pageMenu()
     {
         Pane pane;
-        pane.tabView->closedTabs.append(TabObj{third, QStringLiteral("UC3"), QStringLiteral("Closed")});
+        pane.tabView->removedTabs.objs.append(TabObj{third, QStringLiteral("UC3"), QStringLiteral("Closed")});
         QVERIFY(pane.loaded([&] { pane.view->load(); }));
         QTest::mouseClick(pane.view->focusProxy(), Qt::RightButton, {}, QPoint(600, 400));
         QVERIFY(waitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }));

@@ -15,7 +15,9 @@
 #include "player/PlayerProfile.h"
 #include "player/PlayerView.h"
 #include "player/TabBar.h"
+#include "player/TabItem.h"
 #include "player/TabView.h"
+#include "support/FakePlayerView.h"
 #include "player/WebPage.h"
 #include "toolkit/lists/PlainOutlineView.h"
 
@@ -72,21 +74,19 @@ struct Player {
     }
 };
 
-// The pane's stand-in with these tabs, registered as the players find it.
+// The pane with these tabs, each added selected, registered as the players find it.
 std::unique_ptr<TabView> tabViewWith(const QList<TabObj>& tabs)
 {
     auto tabView = std::make_unique<TabView>();
-    for (const TabObj& tab : tabs) {
-        tabView->activeTabs.objs.append(tab);
-        tabView->tabBar->addTab(new TabItem(tab));
-    }
+    for (const TabObj& tab : tabs)
+        tabView->tabBar->addTab(new TabItem(tab), true);
     return tabView;
 }
 
 QStringList titles(const TabView& tabView)
 {
     QStringList result;
-    for (const TabItem* tab : tabView.tabBar->tabs)
+    for (const TabItem* tab : tabView.tabBar->tabs())
         result.append(tab->title);
     return result;
 }
@@ -114,6 +114,9 @@ using Nav = QWebEnginePage::NavigationType;
 
 class tst_WebView : public QObject {
     Q_OBJECT
+    // The tabs here stand for a player's neighbours; their own players need no engine.
+    FakePlayerView::Installed fakePlayers;
+
 private Q_SLOTS:
     // Every player uses the one named profile, which keeps its storage on disk in the
     // application's folders, its cookies included.
@@ -442,7 +445,7 @@ private Q_SLOTS:
         if (closedTabs >= 0) {
             tabView = tabViewWith({});
             for (int i = 0; i < closedTabs; ++i)
-                tabView->closedTabs.append({third, "UC3", "Closed"});
+                tabView->removedTabs.objs.append({third, "UC3", "Closed"});
         }
         if (!ownVideoShown)
             player.view->pageTitleChanged(QUrl(watch(other)), QStringLiteral("Other video"));
@@ -544,14 +547,14 @@ private Q_SLOTS:
         player.view->reopenTab(); // no tab view: nothing
 
         auto tabView = tabViewWith({{own, ownChannel, "Own"}});
-        tabView->closedTabs = {{other, "UC2", "First closed"}, {third, "UC3", "Last closed"}};
+        tabView->removedTabs.objs = {{other, "UC2", "First closed"}, {third, "UC3", "Last closed"}};
         player.view->buildContextMenu(&menu);
         item(menu, "reopenTab")->trigger();
-        QCOMPARE(tabView->closedTabs, (QList<TabObj>{{other, "UC2", "First closed"}}));
-        QCOMPARE(tabView->tabBar->tabs.size(), 2);
-        QCOMPARE(tabView->tabBar->tabs.last()->videoId, third);
+        QCOMPARE(tabView->removedTabs.objs, (QList<TabObj>{{other, "UC2", "First closed"}}));
+        QCOMPARE(tabView->tabBar->tabs().size(), 2);
+        QCOMPARE(tabView->tabBar->tabs().last()->videoId, third);
         QCOMPARE(tabView->tabBar->selectedTab->videoId, own);
-        QCOMPARE(tabView->activeTabs.objs.last(), (TabObj{third, "UC3", "Last closed"}));
+        QCOMPARE(tabView->activeTabs.objs().last(), (TabObj{third, "UC3", "Last closed"}));
     }
 
     // The player's "Find Subscription" and the tab view's reveal the channel in the tree of the
@@ -598,7 +601,7 @@ private Q_SLOTS:
             tabView->findChannel();
         } else {
             auto* tab = new TabItem(TabObj{own, channel, "Own"});
-            tabView->tabBar->addTab(new TabItem(TabObj{other, ids::space, "Other"}));
+            tabView->tabBar->addTab(new TabItem(TabObj{other, ids::space, "Other"}), true);
             tabView->tabBar->addTab(tab, from == "selected tab");
             tabView->findChannel(from == "given tab" ? tab : nullptr);
         }
