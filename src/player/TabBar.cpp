@@ -1,5 +1,5 @@
 #include "player/TabBar.h"
-#include "player/PlayerImages.h"
+#include "shared/ResourceImage.h"
 #include "player/PlayerView.h"
 #include "player/TabItem.h"
 #include "toolkit/Colors.h"
@@ -22,7 +22,7 @@ constexpr int stripHeight = 29;
 QToolButton* arrow(const QString& image)
 {
     auto* button = new QToolButton;
-    button->setIcon(QIcon(playerImage(image, QSize(12, 12))));
+    button->setIcon(QIcon(resourceImage(image, QSize(12, 12))));
     button->setIconSize(QSize(12, 12));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);

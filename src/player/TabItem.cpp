@@ -3,7 +3,7 @@
 #include "core/Windows.h"
 #include "mainwindow/MenuBuilder.h"
 #include "player/PlayerCommands.h"
-#include "player/PlayerImages.h"
+#include "shared/ResourceImage.h"
 #include "player/PlayerView.h"
 #include "player/TabBar.h"
 #include "player/TabView.h"
@@ -68,7 +68,7 @@ void TabItem::setupView()
     label->setLineBreakMode(NSLabel::LineBreak::truncatingTail);
     label->setAlignment(Qt::AlignCenter);
 
-    button->setIcon(QIcon(playerImage(QStringLiteral("xmark"), QSize(14, 14))));
+    button->setIcon(QIcon(resourceImage(QStringLiteral("xmark"), QSize(14, 14))));
     button->setIconSize(QSize(14, 14));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
