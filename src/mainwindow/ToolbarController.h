@@ -1,28 +1,43 @@
 #pragma once
 
-#include "toolkit/ViewController.h"
-
-class QAbstractButton;
+#include "mainwindow/ToolbarControllerBase.h"
 
 namespace quenlark {
 
-// Stand-in for the main window's toolbar: the outlines ask it to enable its buttons again from
-// the selection, the cut list and the undo history after their commands. Of its buttons only
-// the download button is here so far.
-class ToolbarController : public ViewController {
+// The toolbar's behaviour: each button's command, which buttons can act now, and the tooltip
+// delay coming back when the pointer leaves the bar.
+class ToolbarController : public ToolbarControllerBase {
+    Q_OBJECT
 public:
-    using ViewController::ViewController;
+    using ToolbarControllerBase::ToolbarControllerBase;
 
-    // Enabled while no manual download is under way; drawn at half strength while disabled.
-    QAbstractButton* downloadButton();
-
+    // Whatever changes what a command can act on calls this.
     virtual void updateButtons();
+    // Watches the pointer leaving the bar.
+    void installTrackingArea();
+
+    void download();
+    void markAll();
+    void markSelected();
+    void create();
+    void rename();
+    void delete_();
+    void cut();
+    void paste();
+    void undo();
+    void redo();
+    void help();
+    void settings();
 
 protected:
     void viewDidLoad() override;
+    void viewDidAppear() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QAbstractButton* _download = nullptr;
+    void updateMarkSelectedButton();
+    void updateUndoButton();
+    void updateRedoButton();
 };
 
 } // namespace quenlark

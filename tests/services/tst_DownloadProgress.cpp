@@ -10,6 +10,7 @@
 #include "mainwindow/HeaderController.h"
 #include "mainwindow/MainControllerBase.h"
 #include "mainwindow/ProgressController.h"
+#include "mainwindow/ToolbarButton.h"
 #include "mainwindow/ToolbarController.h"
 #include "toolkit/NSLabel.h"
 #include "toolkit/ProgressBar.h"
@@ -38,7 +39,7 @@ struct Window {
     QString headerProgress() const { return main.headerController->progressLabel->text(); }
     qreal bar() const { return main.progressController->progressBar->progressValue; }
     bool stripShown() { return main.progressController->isShown(); }
-    bool downloadEnabled() { return main.toolbarController->downloadButton()->isEnabled(); }
+    bool downloadEnabled() { return main.toolbarController->downloadButton->isEnabled(); }
 };
 
 const QString title = QStringLiteral("Quenlark (Beta)");

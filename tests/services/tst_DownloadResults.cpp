@@ -13,6 +13,7 @@
 #include "mainwindow/HeaderController.h"
 #include "mainwindow/MainControllerBase.h"
 #include "mainwindow/ProgressController.h"
+#include "mainwindow/ToolbarButton.h"
 #include "mainwindow/ToolbarController.h"
 #include "player/UpdateBanner.h"
 #include "player/VideoController.h"
@@ -171,7 +172,7 @@ struct SignedIn : SignedInUser {
         QVERIFY(!main.progressController->isShown());
         QCOMPARE(footerText(), failure);
         QCOMPARE(main.headerController->mainLabel->text(), QStringLiteral("Quenlark (Beta)"));
-        QVERIFY(main.toolbarController->downloadButton()->isEnabled());
+        QVERIFY(main.toolbarController->downloadButton->isEnabled());
     }
 };
 
