@@ -6,8 +6,8 @@ namespace quenlark {
 
 class NSLabel;
 
-// Stand-in for the base of the main window's header: the main text, which shows the
-// application's title, and the progress text beside it.
+// The base of the main window's header: the application's title in the middle and the progress
+// text right of it, over the header colour with a border along the bottom.
 class HeaderControllerBase : public ViewController {
     Q_OBJECT
 public:
@@ -19,6 +19,8 @@ public:
 
     NSLabel* const mainLabel;
     NSLabel* const progressLabel;
+
+    void appearanceChanged() override;
 
 protected:
     void viewDidLoad() override;
