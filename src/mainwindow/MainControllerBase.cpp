@@ -19,18 +19,13 @@
 #include "tree/MixedNodeController.h"
 
 #include <QSplitter>
+
+#include <algorithm>
 #include <QWidget>
 
 namespace quenlark {
 
 namespace {
-
-// Divider positions are set the way a user drags them, measured from the split view's left edge.
-class SplitView : public QSplitter {
-public:
-    SplitView() : QSplitter(Qt::Horizontal) {}
-    void setPosition(int position, int divider) { moveSplitter(position, divider + 1); }
-};
 
 qreal toolbarOffset() { return showToolbar ? 0 : -MainControllerBase::toolbarWidth; }
 qreal footerOffset() { return showFooter ? 0 : MainControllerBase::barHeight; }
@@ -47,7 +42,7 @@ MainControllerBase::MainControllerBase()
       nodeChannelController(new ChannelNodeController),
       videoController(new VideoController),
       youTubeController(new YouTubeController),
-      splitView(new SplitView)
+      splitView(new QSplitter(Qt::Horizontal))
 {
     for (QObject* child : std::initializer_list<QObject*>{headerController, toolbarController, progressController,
                                                           footerController, nodeMixedController, nodeFolderController,
@@ -133,10 +128,18 @@ void MainControllerBase::applySizes()
     // and shrinks with the window.
     for (int index = 0; index < splitView->count(); ++index)
         splitView->setStretchFactor(index, index < _holding.size() ? 0 : 1);
-    auto* split = static_cast<SplitView*>(splitView);
-    for (int pass = 0; pass < 2; ++pass)
-        for (int divider = 0; divider < _positions.size(); ++divider)
-            split->setPosition(_positions[divider], divider);
+    // Each divider at its position from the left edge, as far as the panes' own widths allow
+    // (the video list's is fixed); the player takes the rest.
+    QList<int> sizes;
+    int start = 0;
+    for (int divider = 0; divider < _positions.size() && divider < splitView->count() - 1; ++divider) {
+        const QWidget* pane = splitView->widget(divider);
+        const int size = std::clamp(_positions[divider] - start, pane->minimumWidth(), pane->maximumWidth());
+        sizes.append(size);
+        start += size + splitView->handleWidth();
+    }
+    sizes.append(std::max(0, splitView->width() - start));
+    splitView->setSizes(sizes);
 }
 
 void MainControllerBase::layoutTwoColumns()
