@@ -4,7 +4,9 @@
 
 #include "mainwindow/FooterController.h"
 #include "mainwindow/HeaderController.h"
+#include "mainwindow/MainController.h"
 #include "mainwindow/MainControllerBase.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/ProgressController.h"
 #include "mainwindow/ToolbarController.h"
 #include "player/TabBar.h"
@@ -15,7 +17,11 @@
 #include "player/YouTubeController.h"
 #include "shared/Settings.h"
 #include "shared/TreeState.h"
+#include "toolkit/Appearance.h"
+#include "toolkit/Colors.h"
 #include "toolkit/Layout.h"
+#include "toolkit/Window.h"
+#include "toolkit/WindowFactory.h"
 #include "toolkit/NSLabel.h"
 #include "toolkit/ProgressBar.h"
 #include "toolkit/lists/OutlineView.h"
@@ -25,6 +31,7 @@
 #include "tree/MixedNodeCache.h"
 #include "tree/MixedNodeController.h"
 
+#include <QScreen>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -77,6 +84,14 @@ struct Shell {
     QWidget* root() const { return main->view(); }
     int outlineRows(NodeControllerBase* outline) const { return outline->outlineView->outlineView->numberOfRows(); }
 };
+
+// Counts the recolourings it is told about.
+struct Recolouring : ViewController {
+    int count = 0;
+    void appearanceChanged() override { ++count; }
+};
+
+QColor background(QWidget* view) { return view->palette().color(view->backgroundRole()); }
 
 QString rowTitle(const QString& channels, const QString& videos) { return channels + QStringLiteral(" | ") + videos; }
 
@@ -341,7 +356,66 @@ private Q_SLOTS:
         QCOMPARE(strip.progressBar->progressValue, 0.0);
         QCOMPARE(constraint(strip.view(), ConstraintKind::height)->constant(), qreal(height));
     }
+
+    void startGeometry_data();
+    void startGeometry();
+    void appearanceFanOut();
 };
+
+void tst_MainWindow::startGeometry_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::newRow("centred") << int(StartupPosition::center);
+    QTest::newRow("zoomed") << int(StartupPosition::zoomed);
+}
+
+void tst_MainWindow::startGeometry()
+{
+    QFETCH(int, position);
+    TreeProfile profile;
+    startupPosition = StartupPosition(position);
+    MainWindow::registerStoryboard();
+    const auto controller = WindowFactory::instantiate(QStringLiteral("MainWindow"), QStringLiteral("MainWindow"));
+    QVERIFY(controller);
+    Window* window = controller->window();
+    QCOMPARE(window->minimumSize(), QSize(1150, 750));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    if (position == int(StartupPosition::zoomed)) {
+        // No smaller than the minimum size, on a screen as small as the test's.
+        QCOMPARE(window->size(), screen.size().expandedTo(QSize(1150, 750)));
+        QCOMPARE(window->pos(), screen.topLeft());
+    } else {
+        QCOMPARE(window->size(), QSize(1300, 800));
+    }
+    QVERIFY(qobject_cast<MainController*>(window->contentViewController()));
+    WindowFactory::unregisterAll();
+}
+
+// Each change of appearance reaches every registered view and controller once, and the bars
+// take the new colours.
+void tst_MainWindow::appearanceFanOut()
+{
+    TreeProfile profile;
+    AppearanceService::shared().setMode(AppearanceMode::light);
+    MainWindow::registerStoryboard();
+    const auto controller = WindowFactory::instantiate(QStringLiteral("MainWindow"), QStringLiteral("MainWindow"));
+    auto* main = qobject_cast<MainControllerBase*>(controller->window()->contentViewController());
+    QVERIFY(main);
+    Recolouring other;
+    other.view();
+    QCOMPARE(background(main->footerController->view()), Colors::barLight());
+
+    AppearanceService::shared().setMode(AppearanceMode::dark);
+    QCOMPARE(other.count, 1);
+    QCOMPARE(background(main->footerController->view()), Colors::barDark());
+    QCOMPARE(background(main->headerController->view()), Colors::headerDark());
+    QCOMPARE(main->progressController->progressBar->barColor, Colors::progressBarDark());
+    AppearanceService::shared().setMode(AppearanceMode::light);
+    QCOMPARE(other.count, 2);
+    QCOMPARE(background(main->headerController->view()), Colors::headerLight());
+    controller->close();
+    WindowFactory::unregisterAll();
+}
 
 QTEST_MAIN(tst_MainWindow)
 #include "tst_MainWindow.moc"
