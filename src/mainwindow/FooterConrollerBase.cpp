@@ -37,8 +37,7 @@ FooterConrollerBase::FooterConrollerBase()
       videoDisplayLabel(makeLabel()),
       channelDisplayLabel(makeLabel()),
       channelSortLabel(makeLabel()),
-      layoutLabel(makeLabel()),
-      _holder(new QWidget)
+      layoutLabel(makeLabel())
 {
     const QList<std::pair<NSLabel*, const char*>> named{{countLabel, "FooterCountLabel"},
                                                         {progressLabel, "FooterProgressLabel"},
@@ -47,14 +46,9 @@ FooterConrollerBase::FooterConrollerBase()
                                                         {channelSortLabel, "FooterChannelSortLabel"},
                                                         {layoutLabel, "FooterLayoutLabel"}};
     for (const auto& [label, name] : named) {
-        label->setParent(_holder);
+        _holder.hold({label});
         label->setObjectName(QLatin1String(name));
     }
-}
-
-FooterConrollerBase::~FooterConrollerBase()
-{
-    delete _holder.data();
 }
 
 void FooterConrollerBase::viewDidLoad()
@@ -74,7 +68,7 @@ void FooterConrollerBase::viewDidLoad()
     pinRight(channelSortLabel, videoDisplayLabel, -gap);
     pinRight(videoDisplayLabel, layoutLabel, -gap);
     pinRight(layoutLabel, nullptr, -edgeInset);
-    delete _holder.data();
+    _holder.release();
 }
 
 void FooterConrollerBase::appearanceChanged()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwindow/WidgetHolder.h"
 #include "toolkit/ViewController.h"
 
 namespace quenlark {
@@ -15,7 +16,6 @@ public:
     static constexpr int height = 29;
 
     FooterConrollerBase();
-    ~FooterConrollerBase() override;
 
     NSLabel* const countLabel;
     NSLabel* const progressLabel;
@@ -37,8 +37,7 @@ protected:
     void viewDidLoad() override;
 
 private:
-    // Holds the labels until the view takes them.
-    QPointer<QWidget> _holder;
+    WidgetHolder _holder;
 };
 
 } // namespace quenlark

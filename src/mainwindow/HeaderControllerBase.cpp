@@ -19,17 +19,11 @@ NSLabel* makeLabel(const QString& text, qreal size)
 } // namespace
 
 HeaderControllerBase::HeaderControllerBase()
-    : mainLabel(makeLabel(title, 13)), progressLabel(makeLabel(QString(), 18)), _holder(new QWidget)
+    : mainLabel(makeLabel(title, 13)), progressLabel(makeLabel(QString(), 18))
 {
-    mainLabel->setParent(_holder);
-    progressLabel->setParent(_holder);
+    _holder.hold({mainLabel, progressLabel});
     mainLabel->setObjectName(QStringLiteral("HeaderMainLabel"));
     progressLabel->setObjectName(QStringLiteral("HeaderProgressLabel"));
-}
-
-HeaderControllerBase::~HeaderControllerBase()
-{
-    delete _holder.data();
 }
 
 void HeaderControllerBase::viewDidLoad()
@@ -44,7 +38,7 @@ void HeaderControllerBase::viewDidLoad()
     pinCenterY(mainLabel);
     pinCenterY(progressLabel);
     pinLeft(progressLabel, mainLabel);
-    delete _holder.data();
+    _holder.release();
 }
 
 void HeaderControllerBase::appearanceChanged()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwindow/WidgetHolder.h"
 #include "toolkit/ViewController.h"
 
 namespace quenlark {
@@ -15,7 +16,6 @@ public:
     static inline const QString title = QStringLiteral("Quenlark (Beta)");
 
     HeaderControllerBase();
-    ~HeaderControllerBase() override;
 
     NSLabel* const mainLabel;
     NSLabel* const progressLabel;
@@ -26,8 +26,7 @@ protected:
     void viewDidLoad() override;
 
 private:
-    // Holds the labels until the view takes them.
-    QPointer<QWidget> _holder;
+    WidgetHolder _holder;
 };
 
 } // namespace quenlark

@@ -8,15 +8,10 @@
 
 namespace quenlark {
 
-ProgressControllerBase::ProgressControllerBase() : progressBar(new ProgressBar), _holder(new QWidget)
+ProgressControllerBase::ProgressControllerBase() : progressBar(new ProgressBar)
 {
-    progressBar->setParent(_holder);
+    _holder.hold({progressBar});
     progressBar->setObjectName(QStringLiteral("DownloadProgressBar"));
-}
-
-ProgressControllerBase::~ProgressControllerBase()
-{
-    delete _holder.data();
 }
 
 void ProgressControllerBase::viewDidLoad()
@@ -28,7 +23,7 @@ void ProgressControllerBase::viewDidLoad()
     pinBottom(progressBar);
     pinLeft(progressBar);
     pinRight(progressBar);
-    delete _holder.data();
+    _holder.release();
     appearanceChanged();
 }
 

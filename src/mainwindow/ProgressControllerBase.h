@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwindow/WidgetHolder.h"
 #include "toolkit/ViewController.h"
 
 namespace quenlark {
@@ -12,7 +13,6 @@ class ProgressControllerBase : public ViewController {
     Q_OBJECT
 public:
     ProgressControllerBase();
-    ~ProgressControllerBase() override;
 
     ProgressBar* const progressBar;
 
@@ -22,8 +22,7 @@ protected:
     void viewDidLoad() override;
 
 private:
-    // Holds the bar until the view takes it.
-    QPointer<QWidget> _holder;
+    WidgetHolder _holder;
 };
 
 } // namespace quenlark
