@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 HEADLESS = QT_QPA_PLATFORM=offscreen QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu \
 	$(if $(filter 0,$(shell id -u)),QTWEBENGINE_DISABLE_SANDBOX=1)
 
-.PHONY: setup configure build run test bench clean
+.PHONY: setup configure build run test bench package clean
 
 setup:
 	@./scripts/setup
@@ -30,6 +30,11 @@ test: build
 
 bench: build
 	@env $(HEADLESS) ./bench/run $(BUILD)
+
+# The Debian package, from the application alone.
+package: configure
+	@cmake --build $(BUILD) --parallel $(JOBS) --target quenlark
+	@cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD)

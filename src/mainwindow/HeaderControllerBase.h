@@ -1,13 +1,14 @@
 #pragma once
 
+#include "mainwindow/WidgetHolder.h"
 #include "toolkit/ViewController.h"
 
 namespace quenlark {
 
 class NSLabel;
 
-// Stand-in for the base of the main window's header: the main text, which shows the
-// application's title, and the progress text beside it.
+// The base of the main window's header: the application's title in the middle and the progress
+// text right of it, over the header colour with a border along the bottom.
 class HeaderControllerBase : public ViewController {
     Q_OBJECT
 public:
@@ -15,17 +16,17 @@ public:
     static inline const QString title = QStringLiteral("Quenlark (Beta)");
 
     HeaderControllerBase();
-    ~HeaderControllerBase() override;
 
     NSLabel* const mainLabel;
     NSLabel* const progressLabel;
+
+    void appearanceChanged() override;
 
 protected:
     void viewDidLoad() override;
 
 private:
-    // Holds the labels until the view takes them.
-    QPointer<QWidget> _holder;
+    WidgetHolder _holder;
 };
 
 } // namespace quenlark

@@ -8,6 +8,8 @@
 
 #include <common/Container.h>
 
+#include <QWidget>
+
 namespace quenlark {
 
 void MainController::viewDidAppear()

@@ -3,17 +3,23 @@
 #include "toolkit/WindowFactory.h"
 
 #include <QMetaObject>
+#include <QSize>
 
 namespace quenlark {
 
-// Stand-in for the main window: the root controller in a window that passes appearance changes
-// on to every registered view, from the time the window loads until the registry stops it.
+// The main window: its minimum and start size, the fan-out of appearance changes to every
+// registered view and controller, and the automatic update check a few seconds after loading.
 class MainWindow : public WindowController {
     Q_OBJECT
 public:
+    static constexpr QSize minimumSize{1150, 750};
+    static constexpr QSize startSize{1300, 800};
+    static constexpr int updateCheckDelayMsecs = 5000;
+
     static void registerStoryboard();
 
     void stopObservingAppearance();
+    static void scheduleUpdateCheck();
 
 protected:
     void windowDidLoad() override;

@@ -8,30 +8,6 @@
 
 namespace quenlark {
 
-ProgressController::ProgressController() : progressBar(new ProgressBar), _holder(new QWidget)
-{
-    progressBar->setParent(_holder);
-    progressBar->setObjectName(QStringLiteral("DownloadProgressBar"));
-}
-
-ProgressController::~ProgressController()
-{
-    delete _holder.data();
-}
-
-void ProgressController::viewDidLoad()
-{
-    ViewController::viewDidLoad();
-    QWidget* strip = view();
-    pinHeight(strip, 0);
-    progressBar->setParent(strip);
-    pinTop(progressBar);
-    pinBottom(progressBar);
-    pinLeft(progressBar);
-    pinRight(progressBar);
-    delete _holder.data();
-}
-
 void ProgressController::reset(::Services::ServiceType type)
 {
     progressBar->progressValue = 0;

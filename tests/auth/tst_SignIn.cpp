@@ -19,11 +19,13 @@
 #include "player/TabItem.h"
 #include "player/TabObj.h"
 #include "player/TabView.h"
+#include "mainwindow/MainController.h"
 #include "player/YouTubeController.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/ImageButton.h"
 
 #include <auth/Settings.h>
+#include <common/Views.h>
 #include <common/Container.h>
 #include <common/Exception.h>
 #include <common/FileSystem.h>
@@ -337,8 +339,7 @@ void tst_SignIn::signOut()
     const QString userTabs = Common::FileSystem::tabs();
 
     // A signed-in session with open tabs, downloads, a timer, history, activity and a badge.
-    auto* player = new YouTubeController;
-    player->view()->setParent(windows().mainWindow->window()->contentView());
+    QPointer<YouTubeController> player = Common::Views::resolve<MainController>()->youTubeController;
     player->tabView->tabBar->addTab(new TabItem(TabObj{"video1", "UCchannel", "A video"}), false);
     auto& services = Container::resolve<quenlark::Services>();
     services.subscriptionService = std::make_shared<RecordingService>(&app.log, "subscriptions");
@@ -367,7 +368,6 @@ void tst_SignIn::signOut()
         QVERIFY(app.google.isRevoked(refreshToken));
         QVERIFY(!app.store->contains(id));
     }
-    delete player;
 
     // The tabs went into the signed-out user's own file, while the downloads were stopped
     // before the database closed and the user was reset, on the main thread.

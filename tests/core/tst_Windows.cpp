@@ -116,20 +116,20 @@ QByteArray readFile(const QString& path)
 // need no engine.
 struct Player {
     FakePlayerView::Installed fakePlayers;
-    YouTubeController* controller = new YouTubeController;
+    // The main window's own pane; the window owns it.
+    QPointer<YouTubeController> controller;
     QList<QPointer<TabItem>> items;
 
     explicit Player(const QList<TabObj>& tabs)
     {
         registry().showMain();
-        controller->view()->setParent(registry().mainWindow->window()->contentView());
+        controller = Common::Views::resolve<MainController>()->youTubeController;
         for (const TabObj& tab : tabs) {
             auto* item = new TabItem(tab);
             controller->tabView->tabBar->addTab(item, items.isEmpty());
             items.append(item);
         }
     }
-    ~Player() { delete controller; }
 };
 
 } // namespace
@@ -464,8 +464,10 @@ private Q_SLOTS:
         std::optional<Player> pane;
         if (player)
             pane.emplace(QList<TabObj>{});
-        else
+        else {
             w.showMain();
+            Common::Views::remove(Common::Views::resolve<YouTubeController>());
+        }
 
         w.mainWindow->window()->close();
         QCOMPARE(readFile(Common::FileSystem::tabs()), expected);
@@ -480,7 +482,8 @@ private Q_SLOTS:
         Player player({{"v1", "UC1", "First"}});
 
         w.mainWindow->window()->close();
-        const QStringList lines = reportLines();
+        // The window's video list reports the missing database of this fixture as well.
+        const QStringList lines = reportLines().filter(QStringLiteral("ActiveTabs"));
         QCOMPARE(lines.size(), 1);
         QVERIFY2(lines[0].contains(QStringLiteral(" Quenlark/ActiveTabs save(): ")), qPrintable(lines[0]));
         QVERIFY(player.controller->tabView->activeTabs.objs().isEmpty());

@@ -115,7 +115,7 @@ struct SignedIn : SignedInUser {
     explicit SignedIn(WindowLayout layout = WindowLayout::double_)
     {
         windowLayout = layout;
-        main.view();
+        // The test's own list and outlines register first, so that they are the ones found.
         videos.view();
         window = std::make_unique<QWidget>();
         auto* box = new QHBoxLayout(window.get());
@@ -134,6 +134,7 @@ struct SignedIn : SignedInUser {
             qWarning("the outlines were not exposed");
         if (!QTest::qWaitFor([&] { return mixed ? mixed->isLoaded : folders->isLoaded; }, 3000))
             qWarning("the outlines did not appear");
+        main.view();
     }
 
     ~SignedIn()

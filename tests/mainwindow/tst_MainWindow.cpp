@@ -1,0 +1,421 @@
+#include <QtTest>
+
+#include "TreeFixture.h"
+
+#include "mainwindow/FooterController.h"
+#include "mainwindow/HeaderController.h"
+#include "mainwindow/MainController.h"
+#include "mainwindow/MainControllerBase.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/ProgressController.h"
+#include "mainwindow/ToolbarController.h"
+#include "player/TabBar.h"
+#include "player/TabItem.h"
+#include "player/TabObj.h"
+#include "player/TabView.h"
+#include "player/VideoController.h"
+#include "player/YouTubeController.h"
+#include "shared/Settings.h"
+#include "shared/TreeState.h"
+#include "toolkit/Appearance.h"
+#include "toolkit/Colors.h"
+#include "toolkit/Layout.h"
+#include "toolkit/Window.h"
+#include "toolkit/WindowFactory.h"
+#include "toolkit/NSLabel.h"
+#include "toolkit/ProgressBar.h"
+#include "toolkit/lists/OutlineView.h"
+#include "toolkit/lists/PlainOutlineView.h"
+#include "tree/ChannelNodeController.h"
+#include "tree/FolderNodeController.h"
+#include "tree/MixedNodeCache.h"
+#include "tree/MixedNodeController.h"
+
+#include <QScreen>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace quenlark;
+using namespace tree_test;
+
+namespace {
+
+constexpr int waitMs = 3000;
+
+// The signed-in user's root controller in a window of the start size, shown; the settings are
+// stored before it is built.
+struct Shell {
+    TreeProfile profile;
+    std::unique_ptr<QWidget> window;
+    MainControllerBase* main = nullptr;
+
+    explicit Shell(WindowLayout layout = WindowLayout::double_, bool toolbar = true, bool footer = true)
+    {
+        windowLayout = layout;
+        showToolbar = toolbar;
+        showFooter = footer;
+        window = std::make_unique<QWidget>();
+        main = new MainControllerBase;
+        main->setParent(window.get());
+        QWidget* root = main->view();
+        root->setParent(window.get());
+        auto* box = new QVBoxLayout(window.get());
+        box->setContentsMargins(0, 0, 0, 0);
+        box->addWidget(root);
+        window->resize(1300, 800);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            qWarning("the window was not exposed");
+        settle();
+    }
+
+    // Past the delayed sizing and any slide.
+    static void settle() { QTest::qWait(MainControllerBase::slideMsecs + 100); }
+
+    QList<QWidget*> panes() const
+    {
+        QList<QWidget*> views;
+        for (int i = 0; i < main->splitView->count(); ++i)
+            views.append(main->splitView->widget(i));
+        return views;
+    }
+    QWidget* root() const { return main->view(); }
+    int outlineRows(NodeControllerBase* outline) const { return outline->outlineView->outlineView->numberOfRows(); }
+};
+
+// Counts the recolourings it is told about.
+struct Recolouring : ViewController {
+    int count = 0;
+    void appearanceChanged() override { ++count; }
+};
+
+QColor background(QWidget* view) { return view->palette().color(view->backgroundRole()); }
+
+QString rowTitle(const QString& channels, const QString& videos) { return channels + QStringLiteral(" | ") + videos; }
+
+} // namespace
+
+class tst_MainWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { resetTreeState(); }
+
+    void columns_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::newRow("two columns") << int(WindowLayout::double_);
+        QTest::newRow("three columns") << int(WindowLayout::triple);
+    }
+
+    // The panes of each layout left to right, the first divider at 300, the video list 300 wide
+    // however the window is sized, and the player taking the change.
+    void columns()
+    {
+        QFETCH(int, layout);
+        Shell shell{WindowLayout(layout)};
+        MainControllerBase& m = *shell.main;
+        const QList<QWidget*> expected = layout == int(WindowLayout::triple)
+            ? QList<QWidget*>{m.nodeFolderController->view(), m.nodeChannelController->view(), m.videoController->view(),
+                              m.youTubeController->view()}
+            : QList<QWidget*>{m.nodeMixedController->view(), m.videoController->view(), m.youTubeController->view()};
+        QCOMPARE(shell.panes(), expected);
+        QCOMPARE(m.splitView->sizes().first(), 300);
+        QCOMPARE(m.videoController->view()->width(), 300);
+        QCOMPARE(m.splitView->geometry().left(), MainControllerBase::toolbarWidth);
+        QCOMPARE(m.splitView->geometry().top(), MainControllerBase::barHeight);
+
+        QList<int> before = m.splitView->sizes();
+        shell.window->resize(1500, 800);
+        QTRY_COMPARE(m.splitView->sizes().last(), before.last() + 200);
+        before.removeLast();
+        QList<int> after = m.splitView->sizes();
+        after.removeLast();
+        QCOMPARE(after, before);
+        QCOMPARE(m.videoController->view()->width(), 300);
+    }
+
+    void hiddenBarsAtStart()
+    {
+        Shell shell(WindowLayout::double_, false, false);
+        MainControllerBase& m = *shell.main;
+        QCOMPARE(m.toolbarController->view()->geometry().right() + 1, 0);
+        QCOMPARE(m.splitView->geometry().left(), 0);
+        QCOMPARE(m.footerController->view()->geometry().top(), shell.root()->height());
+        QCOMPARE(m.progressController->view()->geometry().bottom() + 1, shell.root()->height());
+    }
+
+    // The other layout's trees and the video list are emptied, the new layout's tree filled;
+    // the player keeps its tabs. The same stored value still rebuilds.
+    void switchLayout()
+    {
+        Shell shell;
+        MainControllerBase& m = *shell.main;
+        m.youTubeController->tabView->tabBar->addTab(new TabItem(TabObj{"test1", "c-rock", "A"}), true);
+        QTRY_VERIFY(shell.outlineRows(m.nodeMixedController) > 1);
+        selectedChannels = {ids::rock, ids::piano};
+        m.videoController->reloadVideos();
+        QTRY_VERIFY(!m.videoController->videoCache.videos.isEmpty());
+
+        windowLayout = WindowLayout::triple;
+        m.switchLayout();
+        QCOMPARE(shell.panes().size(), 4);
+        QVERIFY(m.nodeMixedController->nodeCache->nodes.isEmpty());
+        QVERIFY(m.nodeMixedController->nodeCache->ids.isEmpty());
+        QCOMPARE(shell.outlineRows(m.nodeMixedController), 0);
+        QVERIFY(m.videoController->videoCache.videos.isEmpty());
+        QTRY_VERIFY(shell.outlineRows(m.nodeFolderController) > 1);
+        QCOMPARE(m.youTubeController->tabView->tabBar->tabs().size(), 1);
+        Shell::settle();
+        QCOMPARE(m.splitView->sizes().first(), 300);
+
+        windowLayout = WindowLayout::double_;
+        m.switchLayout();
+        QCOMPARE(shell.panes().size(), 3);
+        QCOMPARE(shell.outlineRows(m.nodeFolderController), 0);
+        QCOMPARE(shell.outlineRows(m.nodeChannelController), 0);
+        QTRY_VERIFY(shell.outlineRows(m.nodeMixedController) > 1);
+        const int rows = shell.outlineRows(m.nodeMixedController);
+
+        m.switchLayout(); // no change of layout, still a rebuild
+        QCOMPARE(shell.panes().size(), 3);
+        QTRY_COMPARE(shell.outlineRows(m.nodeMixedController), rows);
+        QCOMPARE(m.youTubeController->tabView->tabBar->tabs().size(), 1);
+    }
+
+    // A second switch before the delayed sizing has run: only its own sizes are applied, and the
+    // player is still the pane that takes a change of the window's width.
+    void quickSecondSwitch()
+    {
+        Shell shell;
+        MainControllerBase& m = *shell.main;
+        windowLayout = WindowLayout::triple;
+        m.switchLayout();
+        windowLayout = WindowLayout::double_;
+        m.switchLayout();
+        Shell::settle();
+        QCOMPARE(shell.panes().size(), 3);
+        QList<int> sizes = m.splitView->sizes();
+        QCOMPARE(sizes[0], 300);
+        QCOMPARE(sizes[1], 300);
+        shell.window->resize(1500, 800);
+        QTRY_COMPARE(m.splitView->sizes().last(), sizes.last() + 200);
+        QCOMPARE(m.splitView->sizes()[0], 300);
+    }
+
+    void slideBars_data()
+    {
+        QTest::addColumn<bool>("toolbar");
+        QTest::newRow("toolbar") << true;
+        QTest::newRow("footer") << false;
+    }
+
+    // Hide, then show again during the slide: the bar ends where the last toggle puts it.
+    void slideBars()
+    {
+        QFETCH(bool, toolbar);
+        Shell shell;
+        MainControllerBase& m = *shell.main;
+        auto toggle = [&](bool shown) {
+            if (toolbar) {
+                showToolbar = shown;
+                m.updateToolbar();
+            } else {
+                showFooter = shown;
+                m.updateFooter();
+            }
+        };
+        QWidget* bar = toolbar ? m.toolbarController->view() : m.footerController->view();
+        Constraint* edge = constraint(bar, toolbar ? ConstraintKind::left : ConstraintKind::bottom);
+        QVERIFY(edge);
+        toggle(false);
+        QTest::qWait(MainControllerBase::slideMsecs / 2);
+        toggle(true);
+        Shell::settle();
+        QCOMPARE(edge->constant(), 0.0);
+        if (toolbar)
+            QCOMPARE(bar->geometry().left(), 0);
+        else
+            QCOMPARE(bar->geometry().bottom() + 1, shell.root()->height());
+
+        toggle(false);
+        Shell::settle();
+        QCOMPARE(edge->constant(), toolbar ? -46.0 : 29.0);
+    }
+
+    void footerCounts_data()
+    {
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<int>("videos");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << 0 << 0 << rowTitle("Subscription: 0", "Video: 0");
+        QTest::newRow("one each") << 1 << 1 << rowTitle("Subscription: 1", "Video: 1");
+        QTest::newRow("two and none") << 2 << 0 << rowTitle("Subscriptions: 2", "Video: 0");
+        QTest::newRow("two and three") << 2 << 3 << rowTitle("Subscriptions: 2", "Videos: 3");
+    }
+
+    void footerCounts()
+    {
+        QFETCH(int, channels);
+        QFETCH(int, videos);
+        QFETCH(QString, text);
+        FooterController footer;
+        footer.channelCount = channels;
+        footer.videoCount = videos;
+        footer.updateCounts();
+        QCOMPARE(footer.countLabel->text(), text);
+    }
+
+    // Each option names the value a press sets, and the press alone runs the command.
+    void footerOptions()
+    {
+        Shell shell;
+        MainControllerBase& m = *shell.main;
+        FooterController& footer = *m.footerController;
+        QCOMPARE(footer.videoDisplayLabel->text(), QStringLiteral("Videos: UNWATCHED"));
+        QCOMPARE(footer.channelSortLabel->text(), QStringLiteral("Sort Channels: SUBSCRIBED"));
+        QCOMPARE(footer.layoutLabel->text(), QStringLiteral("Layout: TRIPLE"));
+        QVERIFY(!footer.channelDisplayLabel->isVisible());
+
+        auto press = [](NSLabel* label) {
+            QTest::mousePress(label, Qt::LeftButton, {}, label->rect().center());
+        };
+        press(footer.videoDisplayLabel);
+        QCOMPARE(videoListMode.wrappedValue(), VideoListMode::unwached);
+        QCOMPARE(footer.videoDisplayLabel->text(), QStringLiteral("Videos: ALL"));
+        QTest::mouseRelease(footer.videoDisplayLabel, Qt::LeftButton, {}, footer.videoDisplayLabel->rect().center());
+        press(footer.videoDisplayLabel);
+        QCOMPARE(videoListMode.wrappedValue(), VideoListMode::all);
+
+        press(footer.channelSortLabel);
+        QCOMPARE(channelSort.wrappedValue(), ChannelSortMode::subscribed);
+        QCOMPARE(footer.channelSortLabel->text(), QStringLiteral("Sort Channels: TITLE"));
+
+        selectedChannels = {ids::rock};
+        press(footer.layoutLabel);
+        QCOMPARE(windowLayout.wrappedValue(), WindowLayout::triple);
+        QCOMPARE(footer.layoutLabel->text(), QStringLiteral("Layout: DOUBLE"));
+        QCOMPARE(shell.panes().size(), 4);
+        QVERIFY(selectedChannels.isEmpty());
+    }
+
+    void headerProgress_data()
+    {
+        QTest::addColumn<bool>("footer");
+        QTest::addColumn<QStringList>("during");
+        QTest::addColumn<QStringList>("between");
+        QTest::addColumn<QStringList>("after");
+        const QString title = QStringLiteral("Quenlark (Beta)");
+        QTest::newRow("footer shown") << true << QStringList{title, ""} << QStringList{title, ""} << QStringList{title, ""};
+        QTest::newRow("footer hidden") << false << QStringList{"Downloading New Videos", " - 140%"}
+                                       << QStringList{"", ""} << QStringList{title, ""};
+    }
+
+    void headerProgress()
+    {
+        QFETCH(bool, footer);
+        QFETCH(QStringList, during);
+        QFETCH(QStringList, between);
+        QFETCH(QStringList, after);
+        TreeProfile profile;
+        showFooter = footer;
+        HeaderController header;
+        auto texts = [&] { return QStringList{header.mainLabel->text(), header.progressLabel->text()}; };
+        header.showProgress(QStringLiteral("Downloading New Videos"), 140);
+        QCOMPARE(texts(), during);
+        header.resetProgress(false);
+        QCOMPARE(texts(), between);
+        header.resetProgress(true);
+        QCOMPARE(texts(), after);
+    }
+
+    void progressHeight_data()
+    {
+        QTest::addColumn<bool>("progress");
+        QTest::addColumn<bool>("footer");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("height");
+        QTest::newRow("subscriptions, both on") << true << true << 0 << 4;
+        QTest::newRow("videos, both on") << true << true << 1 << 0;
+        QTest::newRow("progress off") << false << true << 0 << 0;
+        QTest::newRow("footer off") << true << false << 0 << 0;
+    }
+
+    void progressHeight()
+    {
+        QFETCH(bool, progress);
+        QFETCH(bool, footer);
+        QFETCH(int, type);
+        QFETCH(int, height);
+        Shell shell(WindowLayout::double_, true, footer);
+        showProgress = progress;
+        ProgressController& strip = *shell.main->progressController;
+        strip.progressBar->progressValue = 50;
+        strip.reset(::Services::ServiceType(type));
+        QCOMPARE(strip.progressBar->progressValue, 0.0);
+        QCOMPARE(constraint(strip.view(), ConstraintKind::height)->constant(), qreal(height));
+    }
+
+    void startGeometry_data();
+    void startGeometry();
+    void appearanceFanOut();
+};
+
+void tst_MainWindow::startGeometry_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::newRow("centred") << int(StartupPosition::center);
+    QTest::newRow("zoomed") << int(StartupPosition::zoomed);
+}
+
+void tst_MainWindow::startGeometry()
+{
+    QFETCH(int, position);
+    TreeProfile profile;
+    startupPosition = StartupPosition(position);
+    MainWindow::registerStoryboard();
+    const auto controller = WindowFactory::instantiate(QStringLiteral("MainWindow"), QStringLiteral("MainWindow"));
+    QVERIFY(controller);
+    Window* window = controller->window();
+    QCOMPARE(window->minimumSize(), QSize(1150, 750));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    if (position == int(StartupPosition::zoomed)) {
+        // No smaller than the minimum size, on a screen as small as the test's.
+        QCOMPARE(window->size(), screen.size().expandedTo(QSize(1150, 750)));
+        QCOMPARE(window->pos(), screen.topLeft());
+    } else {
+        QCOMPARE(window->size(), QSize(1300, 800));
+    }
+    QVERIFY(qobject_cast<MainController*>(window->contentViewController()));
+    WindowFactory::unregisterAll();
+}
+
+// Each change of appearance reaches every registered view and controller once, and the bars
+// take the new colours.
+void tst_MainWindow::appearanceFanOut()
+{
+    TreeProfile profile;
+    AppearanceService::shared().setMode(AppearanceMode::light);
+    MainWindow::registerStoryboard();
+    const auto controller = WindowFactory::instantiate(QStringLiteral("MainWindow"), QStringLiteral("MainWindow"));
+    auto* main = qobject_cast<MainControllerBase*>(controller->window()->contentViewController());
+    QVERIFY(main);
+    Recolouring other;
+    other.view();
+    QCOMPARE(background(main->footerController->view()), Colors::barLight());
+
+    AppearanceService::shared().setMode(AppearanceMode::dark);
+    QCOMPARE(other.count, 1);
+    QCOMPARE(background(main->footerController->view()), Colors::barDark());
+    QCOMPARE(background(main->headerController->view()), Colors::headerDark());
+    QCOMPARE(main->progressController->progressBar->barColor, Colors::progressBarDark());
+    AppearanceService::shared().setMode(AppearanceMode::light);
+    QCOMPARE(other.count, 2);
+    QCOMPARE(background(main->headerController->view()), Colors::headerLight());
+    controller->close();
+    WindowFactory::unregisterAll();
+}
+
+QTEST_MAIN(tst_MainWindow)
+#include "tst_MainWindow.moc"
