@@ -9,10 +9,7 @@
 #include "mainwindow/MainControllerBase.h"
 #include "shared/Settings.h"
 
-#include <common/Container.h>
-#include <common/FileSystem.h>
 #include <data/Database.h>
-#include <data/Schema.h>
 
 #include <QApplication>
 #include <QVBoxLayout>
@@ -83,9 +80,7 @@ int main(int argc, char** argv)
     BenchHome home;
     QApplication app(argc, argv);
     home.open();
-    const GeneratedData generated = generateDatabase(home.path() + QStringLiteral("/bench.sqlite"));
-    Common::Container::resolve<Data::Schema>().set();
-    seedThumbnails(Common::FileSystem::channelThumbnails(), generated.channels, QSize(32, 32));
+    openGeneratedUser(home);
     windowLayout = WindowLayout::double_;
 
     constexpr int rounds = 5;
