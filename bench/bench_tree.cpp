@@ -177,11 +177,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     home.open();
 
-    const GeneratedData generated = generateDatabase(home.path() + QStringLiteral("/bench.sqlite"));
-    Common::Container::resolve<Data::Schema>().set();
-    // Thumbnails come from the cache folder, as for a user who has seen the tree before; nothing
-    // goes to the network.
-    seedThumbnails(Common::FileSystem::channelThumbnails(), generated.channels, QSize(32, 32));
+    const GeneratedData generated = openGeneratedUser(home);
 
     QWidget window;
     window.resize(320, 900);

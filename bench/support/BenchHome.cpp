@@ -1,13 +1,16 @@
 #include "BenchHome.h"
+#include "DataGenerator.h"
 
 #include "core/ChannelActivity.h"
 #include "shared/Changes.h"
 #include "shared/Settings.h"
 
 #include <common/Container.h>
+#include <common/FileSystem.h>
 #include <common/Store.h>
 #include <common/ThumbnailCache.h>
 #include <data/Data.h>
+#include <data/Schema.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -46,4 +49,12 @@ void seedThumbnails(const QString& folder, const QStringList& ids, QSize size)
         if (!cache.path(id).isEmpty() && file.open(QIODevice::WriteOnly))
             file.write(bytes);
     }
+}
+
+GeneratedData openGeneratedUser(const BenchHome& home)
+{
+    const GeneratedData generated = generateDatabase(home.path() + QStringLiteral("/bench.sqlite"));
+    Common::Container::resolve<Data::Schema>().set();
+    seedThumbnails(Common::FileSystem::channelThumbnails(), generated.channels, QSize(32, 32));
+    return generated;
 }

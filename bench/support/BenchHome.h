@@ -17,5 +17,12 @@ private:
     QTemporaryDir _dir;
 };
 
+struct GeneratedData;
+
+// The generated database of DataGenerator in the home, with the tree built and the channels'
+// thumbnails in the cache folder, as for a user who has seen the tree before; nothing goes to
+// the network.
+GeneratedData openGeneratedUser(const BenchHome& home);
+
 // Pictures of `size` in the thumbnail folder for the ids, as for a user who has seen them before.
 void seedThumbnails(const QString& folder, const QStringList& ids, QSize size);

@@ -357,6 +357,45 @@ private Q_SLOTS:
         QCOMPARE(constraint(strip.view(), ConstraintKind::height)->constant(), qreal(height));
     }
 
+    // The option under the pointer takes the hover colour, dims while pressed, and the count
+    // label never reacts.
+    void footerPointerColours()
+    {
+        Shell shell;
+        FooterController& footer = *shell.main->footerController;
+        NSLabel* option = footer.layoutLabel;
+        auto colour = [](NSLabel* label) { return label->palette().color(QPalette::WindowText); };
+        QCOMPARE(colour(option), FooterConrollerBase::restColor());
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(option, &enter);
+        QCOMPARE(colour(option), FooterConrollerBase::hoverColor());
+        QCOMPARE(option->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mousePress(option, Qt::LeftButton, {}, option->rect().center());
+        QCOMPARE(colour(option), FooterConrollerBase::restColor());
+        QTest::mouseRelease(option, Qt::LeftButton, {}, option->rect().center());
+        QCOMPARE(colour(option), FooterConrollerBase::hoverColor());
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(option, &leave);
+        QCOMPARE(colour(option), FooterConrollerBase::restColor());
+
+        QApplication::sendEvent(footer.countLabel, &enter);
+        QCOMPARE(colour(footer.countLabel), FooterConrollerBase::restColor());
+    }
+
+    // A double click zooms the window and a second one restores it; a single click does nothing.
+    void headerDoubleClick()
+    {
+        Shell shell;
+        QWidget* header = shell.main->headerController->view();
+        QTest::mouseClick(header, Qt::LeftButton);
+        QVERIFY(!shell.window->isMaximized());
+        QTest::mouseDClick(header, Qt::LeftButton);
+        QTRY_VERIFY(shell.window->isMaximized());
+        QTest::mouseClick(header, Qt::LeftButton);
+        QTest::mouseDClick(header, Qt::LeftButton);
+        QTRY_VERIFY(!shell.window->isMaximized());
+    }
+
     void startGeometry_data();
     void startGeometry();
     void appearanceFanOut();

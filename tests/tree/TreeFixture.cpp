@@ -2,12 +2,14 @@
 
 #include "core/ChannelActivity.h"
 #include "shared/Settings.h"
+#include "support/LoopbackServer.h"
 #include "shared/Changes.h"
 #include "shared/MoveCache.h"
 #include "tree/NodeItem.h"
 #include "tree/SearchControllers.h"
 #include "shared/TreeState.h"
 
+#include <common/ThumbnailCache.h>
 #include <common/Container.h>
 #include <common/FileSystem.h>
 #include <common/Identifier.h>
@@ -167,6 +169,16 @@ StatementCounter::StatementCounter() : _connection(Data::Database::connection())
 StatementCounter::~StatementCounter()
 {
     sqlite3_trace_v2(_connection->handle(), 0, nullptr, nullptr);
+}
+
+void serveThumbnails(LoopbackServer& server)
+{
+    for (const FixtureChannel& f : fixtureChannels(server.base()))
+        server.route(QLatin1Char('/') + f.channel.id + QStringLiteral(".png"),
+                     LoopbackServer::Response::ok(thumbnailImage(f.color, f.channel.title.left(1)), "image/png"));
+    Common::ThumbnailCache::Options options;
+    options.loopbackHttp = true;
+    Common::ThumbnailCache::setOptions(options);
 }
 
 } // namespace tree_test

@@ -21,6 +21,8 @@ class Connection;
 }
 } // namespace Data
 
+class LoopbackServer;
+
 namespace tree_test {
 
 // The fixture's ids.
@@ -52,6 +54,10 @@ struct FixtureChannel {
 // when one is given.
 QList<FixtureChannel> fixtureChannels(const QString& thumbnailBase = {});
 QList<Data::Folder> fixtureFolders();
+
+// The fixture's channel thumbnails served by the loopback server, under its base, and the
+// thumbnail cache allowed to fetch from it.
+void serveThumbnails(LoopbackServer& server);
 
 // A small PNG of one colour with a letter, as a thumbnail server answers it.
 QByteArray thumbnailImage(const QColor& color, const QString& letter = {});

@@ -21,7 +21,6 @@
 #include "tree/SearchView.h"
 
 #include <common/Container.h>
-#include <common/ThumbnailCache.h>
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -53,14 +52,8 @@ int main(int argc, char** argv)
     parser.process(app);
 
     LoopbackServer server;
-    const QList<FixtureChannel> channels = fixtureChannels(server.base());
-    for (const FixtureChannel& f : channels)
-        server.route(QLatin1Char('/') + f.channel.id + QStringLiteral(".png"),
-                     LoopbackServer::Response::ok(thumbnailImage(f.color, f.channel.title.left(1)), "image/png"));
+    serveThumbnails(server);
     TreeProfile profile(server.base());
-    Common::ThumbnailCache::Options options;
-    options.loopbackHttp = true;
-    Common::ThumbnailCache::setOptions(options);
     if (parser.isSet(dark))
         AppearanceService::shared().setMode(AppearanceMode::dark);
     showChannelActivity = true;
