@@ -7,6 +7,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QVariantMap>
 
 namespace quenlark {
@@ -40,6 +41,23 @@ void requestAndSetBadge()
 }
 
 } // namespace
+
+void UserNotificationCenter::requestAuthorization(std::function<void(bool granted)> completionHandler)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        Common::Dispatch::main([completionHandler] { completionHandler(false); });
+        return;
+    }
+    const QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("GetServerInformation"));
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [completionHandler](QDBusPendingCallWatcher* answer) {
+        answer->deleteLater();
+        completionHandler(!answer->isError());
+    });
+}
 
 void LauncherEntryCenter::getNotificationSettings(std::function<void(const NotificationSettings&)> completionHandler)
 {

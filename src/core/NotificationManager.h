@@ -20,6 +20,9 @@ public:
     // The completion may run on any thread.
     virtual void getNotificationSettings(std::function<void(const NotificationSettings&)> completionHandler) = 0;
     virtual void setBadgeCount(qint64 count) = 0;
+    // Asks for permission to notify (badge, sound and alert). Granted when a notification server
+    // answers on the session bus; the completion runs from the event loop of the calling thread.
+    virtual void requestAuthorization(std::function<void(bool granted)> completionHandler);
 };
 
 // The badge through the Unity launcher-entry signal on the session bus, which the docks of KDE

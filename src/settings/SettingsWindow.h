@@ -4,13 +4,14 @@
 
 namespace quenlark {
 
-// Stand-in until the window is built: an empty window under its storyboard name.
+// The settings window: 500 x 450, titled "Quenlark Settings", holding a SettingsController.
 class SettingsWindow : public WindowController {
+    Q_OBJECT
 public:
-    static void registerStoryboard()
-    {
-        WindowFactory::registerWindow(QStringLiteral("SettingsWindow"), QStringLiteral("SettingsWindow"), [] { return new SettingsWindow; });
-    }
+    static void registerStoryboard();
+
+protected:
+    void windowDidLoad() override;
 };
 
 } // namespace quenlark

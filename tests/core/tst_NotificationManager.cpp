@@ -1,5 +1,6 @@
 #include "core/NotificationManager.h"
 #include "shared/Settings.h"
+#include "support/BadgeListener.h"
 #include "support/TempProfile.h"
 
 #include <common/Container.h>
@@ -68,28 +69,6 @@ void run(Operation operation)
     case Operation::refresh: NotificationManager::refreshBadge(); break;
     }
 }
-
-// Listens on a second connection for the launcher-entry signal.
-class Listener : public QObject {
-    Q_OBJECT
-public:
-    struct Update {
-        QString uri;
-        QVariantMap properties;
-    };
-    QList<Update> updates;
-
-    bool listen()
-    {
-        auto bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("badge-listener"));
-        return bus.connect(QString(), QString(), QLatin1String(LauncherEntryCenter::interface), QStringLiteral("Update"),
-                           this, SLOT(update(QString, QVariantMap)));
-    }
-    ~Listener() override { QDBusConnection::disconnectFromBus(QStringLiteral("badge-listener")); }
-
-public Q_SLOTS:
-    void update(const QString& uri, const QVariantMap& properties) { updates.append({uri, properties}); }
-};
 
 } // namespace
 
@@ -229,7 +208,7 @@ private Q_SLOTS:
             QSKIP("needs a session bus (the test runs again under dbus-run-session)");
         registerDefaultSettings();
         registerSchema(42);
-        Listener listener;
+        BadgeListener listener;
         QVERIFY(listener.listen());
 
         NotificationSettings granted;
