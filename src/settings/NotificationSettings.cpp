@@ -53,12 +53,18 @@ QStringList NotificationSettingsPane::installedSettingsProgram()
 void NotificationSettingsPane::viewDidLoad()
 {
     SettingsPaneBase::viewDidLoad();
-    layoutRows({{titleLabel, titleGap}, {showNotifications, firstGap}, {showDockBadge, itemGap},
-                {notificationButton, 10, 0, buttonHeight}});
+    QList<Row> rows = {{titleLabel, titleGap}, {showNotifications, firstGap}, {showDockBadge, itemGap}};
+    // Without a known settings program there is nothing to open, and the pane ends above it.
+    const bool canOpen = !installedSettingsProgram().isEmpty();
+    if (canOpen)
+        rows.append({notificationButton, 10, 0, buttonHeight});
+    layoutRows(rows);
+    if (!canOpen) {
+        notificationButton->setParent(view());
+        notificationButton->hide();
+    }
     showNotifications->setChecked(quenlark::showNotifications);
     showDockBadge->setChecked(quenlark::showDockBadge);
-    // Without a known settings program there is nothing to open.
-    notificationButton->setHidden(installedSettingsProgram().isEmpty());
     connect(showNotifications, &QAbstractButton::clicked, this, &NotificationSettingsPane::showNotificationsClick);
     connect(showDockBadge, &QAbstractButton::clicked, this, &NotificationSettingsPane::showDockBadgeClick);
     connect(notificationButton, &QPushButton::clicked, this, &NotificationSettingsPane::openNotifications);

@@ -70,6 +70,12 @@ int TickSlider::snapped(int value) const
 
 SettingsPaneBase::SettingsPaneBase(Settings id) : id(id), separator(new QWidget) {}
 
+// A button would take "&" for a shortcut mark and hide it.
+QString SettingsPaneBase::mnemonicFree(const QString& text)
+{
+    return QString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
 NSLabel* SettingsPaneBase::makeTitle(const QString& text)
 {
     return new NSLabel(text, titleSize, QFont::DemiBold, QColor());
@@ -77,7 +83,7 @@ NSLabel* SettingsPaneBase::makeTitle(const QString& text)
 
 NSCheckBox* SettingsPaneBase::makeCheckBox(const QString& text)
 {
-    return new NSCheckBox(text);
+    return new NSCheckBox(mnemonicFree(text));
 }
 
 NSLabel* SettingsPaneBase::makeSliderLabel(const QString& text)
@@ -89,7 +95,7 @@ NSLabel* SettingsPaneBase::makeSliderLabel(const QString& text)
 
 QPushButton* SettingsPaneBase::makeButton(const QString& title)
 {
-    auto* button = new QPushButton(title);
+    auto* button = new QPushButton(mnemonicFree(title));
     button->setAutoDefault(false);
     return button;
 }

@@ -58,6 +58,7 @@ public:
     static constexpr qreal sliderLabelWidth = 250, sliderWidth = 290, buttonHeight = 26;
 
 protected:
+    static QString mnemonicFree(const QString& text);
     static NSLabel* makeTitle(const QString& text);
     static NSCheckBox* makeCheckBox(const QString& text);
     // The secondary label of a slider block: two lines at most, wrapped at words.

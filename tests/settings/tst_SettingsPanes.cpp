@@ -125,7 +125,7 @@ QVariantMap stored(const QVariantMap& expected)
 NSCheckBox* box(SettingsPaneBase* pane, const QString& text)
 {
     for (auto* box : pane->view()->findChildren<NSCheckBox*>())
-        if (box->text() == text)
+        if (box->text().replace(QLatin1String("&&"), QLatin1String("&")) == text)
             return box;
     return nullptr;
 }
@@ -135,7 +135,7 @@ QStringList ticked(SettingsPaneBase* pane)
     QStringList texts;
     for (auto* box : pane->view()->findChildren<NSCheckBox*>())
         if (box->isChecked())
-            texts.append(box->text());
+            texts.append(box->text().replace(QLatin1String("&&"), QLatin1String("&")));
     return texts;
 }
 
