@@ -31,20 +31,6 @@ public:
     QList<qint64> badge;
 };
 
-// A schema whose tree holds one channel with `unwatched` videos.
-Data::Schema& registerSchema(int unwatched)
-{
-    Common::Container::registerType<Data::Schema>();
-    auto& schema = Common::Container::resolve<Data::Schema>();
-    Data::Channel channel;
-    channel.id = QStringLiteral("UC1");
-    channel.parent = Common::Identifier::empty;
-    channel.title = QStringLiteral("One");
-    schema.insert(QList<Data::Channel>{channel});
-    schema.increase(channel.id, unwatched);
-    return schema;
-}
-
 FakeCenter* installFake(NotificationSetting badges)
 {
     auto fake = std::make_unique<FakeCenter>(badges);
@@ -116,7 +102,7 @@ private Q_SLOTS:
         TempProfile profile;
         registerDefaultSettings();
         showDockBadge = dockBadge;
-        registerSchema(7);
+        registerBadgeSchema(7);
         auto* center = installFake(NotificationSetting(badges));
         NotificationManager::badgeCount = 10;
 
@@ -144,7 +130,7 @@ private Q_SLOTS:
         QFETCH(QList<qint64>, badge);
         TempProfile profile;
         registerDefaultSettings();
-        registerSchema(7);
+        registerBadgeSchema(7);
         auto* center = installFake(NotificationSetting::enabled);
         NotificationManager::badgeCount = 10;
 
@@ -162,7 +148,7 @@ private Q_SLOTS:
         TempProfile profile;
         registerDefaultSettings();
         showDockBadge = true;
-        registerSchema(5);
+        registerBadgeSchema(5);
         auto* center = installFake(NotificationSetting::enabled);
 
         NotificationManager::showBadge(NotificationSettings{NotificationSetting::enabled});
@@ -179,7 +165,7 @@ private Q_SLOTS:
         TempProfile profile;
         registerDefaultSettings();
         showDockBadge = true;
-        registerSchema(0);
+        registerBadgeSchema(0);
         auto* center = installFake(NotificationSetting::enabled);
         NotificationManager::badgeCount = 3;
 
@@ -207,7 +193,7 @@ private Q_SLOTS:
         if (!QDBusConnection::sessionBus().isConnected())
             QSKIP("needs a session bus (the test runs again under dbus-run-session)");
         registerDefaultSettings();
-        registerSchema(42);
+        registerBadgeSchema(42);
         BadgeListener listener;
         QVERIFY(listener.listen());
 
@@ -238,7 +224,7 @@ private Q_SLOTS:
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
         registerDefaultSettings();
         showDockBadge = true;
-        registerSchema(3);
+        registerBadgeSchema(3);
 
         NotificationSettings granted{NotificationSetting::enabled};
         NotificationManager::center().getNotificationSettings([&](const NotificationSettings& s) { granted = s; });

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "CountingControllers.h"
 #include "EditingFixture.h"
 #include "TreeFixture.h"
 
@@ -22,41 +23,6 @@ using Command = CommandPalette::Command;
 using Outline = CommandPalette::Outline;
 
 namespace {
-
-// The controllers the layout and mode commands refresh, counting instead of refreshing. They
-// are registered without views: the commands only look them up.
-class CountingFooter : public FooterController {
-    Q_OBJECT
-public:
-    int updates = 0;
-public slots:
-    void updateOptions() { ++updates; }
-};
-
-class CountingMain : public MainControllerBase {
-    Q_OBJECT
-public:
-    int switches = 0;
-    WindowLayout switchedTo = WindowLayout::double_;
-public slots:
-    void switchLayout()
-    {
-        ++switches;
-        switchedTo = windowLayout;
-    }
-};
-
-class CountingMixed : public MixedNodeController {
-public:
-    int reloads = 0;
-    void reload() override { ++reloads; }
-};
-
-class CountingChannels : public ChannelNodeController {
-public:
-    int reloads = 0;
-    void reload() override { ++reloads; }
-};
 
 struct Targets {
     Targets()

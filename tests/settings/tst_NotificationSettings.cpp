@@ -31,14 +31,7 @@ private slots:
             QSKIP("needs a session bus (the test runs under dbus-run-session)");
         _profile = std::make_unique<TempProfile>();
         registerDefaultSettings();
-        Common::Container::registerType<Data::Schema>();
-        auto& schema = Common::Container::resolve<Data::Schema>();
-        Data::Channel channel;
-        channel.id = QStringLiteral("UC1");
-        channel.parent = Common::Identifier::empty;
-        channel.title = QStringLiteral("One");
-        schema.insert(QList<Data::Channel>{channel});
-        schema.increase(channel.id, 12);
+        registerBadgeSchema(12);
     }
 
     void cleanup()

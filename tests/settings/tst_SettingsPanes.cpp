@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "CountingControllers.h"
 #include "EditingFixture.h"
 #include "TreeFixture.h"
 
@@ -41,37 +42,6 @@ using namespace quenlark;
 using namespace tree_test;
 
 namespace {
-
-// The controllers the panes refresh, counting instead; registered without views.
-class CountingFooter : public FooterController {
-    Q_OBJECT
-public:
-    int updates = 0;
-public slots:
-    void updateOptions() { ++updates; }
-};
-
-class CountingMain : public MainControllerBase {
-    Q_OBJECT
-public:
-    int switches = 0, toolbars = 0, footers = 0;
-    void updateToolbar() override { ++toolbars; }
-    void updateFooter() override { ++footers; }
-public slots:
-    void switchLayout() { ++switches; }
-};
-
-class CountingMixed : public MixedNodeController {
-public:
-    int reloads = 0;
-    void reload() override { ++reloads; }
-};
-
-class CountingChannels : public ChannelNodeController {
-public:
-    int reloads = 0;
-    void reload() override { ++reloads; }
-};
 
 // An activity whose scans read nothing and are counted.
 class CountingActivity : public ChannelActivity {

@@ -1,5 +1,9 @@
 #include "support/BadgeListener.h"
 
+#include <common/Container.h>
+#include <common/Identifier.h>
+#include <data/Schema.h>
+
 #include <QDBusConnection>
 
 namespace {
@@ -44,4 +48,17 @@ QString FakeNotificationServer::GetServerInformation(QString& vendor, QString& v
     version = QStringLiteral("1");
     specVersion = QStringLiteral("1.2");
     return QStringLiteral("fake");
+}
+
+Data::Schema& registerBadgeSchema(int unwatched)
+{
+    Common::Container::registerType<Data::Schema>();
+    auto& schema = Common::Container::resolve<Data::Schema>();
+    Data::Channel channel;
+    channel.id = QStringLiteral("UC1");
+    channel.parent = Common::Identifier::empty;
+    channel.title = QStringLiteral("One");
+    schema.insert(QList<Data::Channel>{channel});
+    schema.increase(channel.id, unwatched);
+    return schema;
 }

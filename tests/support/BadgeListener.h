@@ -5,6 +5,13 @@
 #include <QString>
 #include <QVariantMap>
 
+namespace Data {
+class Schema;
+}
+
+// Registers a tree of one channel with `unwatched` new videos, the count a badge shows.
+Data::Schema& registerBadgeSchema(int unwatched);
+
 // Records the launcher-entry badge signals on the session bus, through a connection of its own.
 class BadgeListener : public QObject {
     Q_OBJECT
