@@ -99,8 +99,11 @@ void FeedbackControllerBase::viewDidLoad()
     auto* dimmed = new QGraphicsOpacityEffect(attachmentBox);
     dimmed->setOpacity(0.5);
     attachmentBox->setGraphicsEffect(dimmed);
-    for (QPushButton* control : {attach, send, cancel})
+    for (QPushButton* control : {attach, send, cancel}) {
         control->setParent(root);
+        // Only the message grows with the window.
+        pinHeight(control, 28);
+    }
 
     // The boxes' borders are 1 wide; the fields keep clear of them.
     pinTop(senderBox, nullptr, 8);
