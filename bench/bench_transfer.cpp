@@ -41,6 +41,22 @@ void BM_Restore(benchmark::State& state)
 }
 BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The mixed tree the restore reloads, on screen as the user has it.
+struct ShownTree {
+    QWidget window;
+    MixedNodeController* tree = new MixedNodeController;
+
+    ShownTree()
+    {
+        window.resize(320, 900);
+        tree->view()->setParent(&window);
+        tree->view()->setGeometry(window.rect());
+        window.show();
+        QCoreApplication::processEvents();
+    }
+    ~ShownTree() { delete tree; }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -52,13 +68,7 @@ int main(int argc, char** argv)
     home.open();
     const GeneratedData generated = openGeneratedUser(home);
 
-    QWidget window;
-    window.resize(320, 900);
-    auto* tree = new MixedNodeController;
-    tree->view()->setParent(&window);
-    tree->view()->setGeometry(window.rect());
-    window.show();
-    QCoreApplication::processEvents();
+    const ShownTree shown;
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
@@ -79,7 +89,6 @@ int main(int argc, char** argv)
     figure(QStringLiteral("backup_bytes"), double(saved.size()), QStringLiteral("bytes"));
     figure(QStringLiteral("restore_ms"), median(restore), QStringLiteral("ms"));
 
-    delete tree;
     Data::Database::close();
     return 0;
 }

@@ -35,6 +35,24 @@ void colorBox(QWidget* box)
     setBorderColor(box, Colors::pick(Colors::borderLight(), Colors::borderDark()));
 }
 
+// The boxes' borders are 1 wide; a one-line field keeps clear of them, centred in its box.
+void placeContent(QWidget* field, qreal inset)
+{
+    pinCenterY(field, 0);
+    pinLeft(field, nullptr, inset);
+    pinRight(field, nullptr, -inset);
+}
+
+// A box 28 high across the view, 8 below `above` (or the view's top), with its field.
+void placeLine(QWidget* box, QWidget* above, QWidget* field, qreal inset)
+{
+    pinTop(box, above, 8);
+    pinLeft(box, nullptr, 8);
+    pinRight(box, nullptr, -8);
+    pinHeight(box, 28);
+    placeContent(field, inset);
+}
+
 QPushButton* button(const QString& title)
 {
     auto* made = new QPushButton(title);
@@ -99,28 +117,16 @@ void FeedbackControllerBase::viewDidLoad()
     auto* dimmed = new QGraphicsOpacityEffect(attachmentBox);
     dimmed->setOpacity(0.5);
     attachmentBox->setGraphicsEffect(dimmed);
-    for (QPushButton* control : {attach, send, cancel}) {
+    // The buttons along the bottom keep their size; only the message grows with the window.
+    for (const auto& [control, width] : {std::pair{attach, 120}, std::pair{send, 100}, std::pair{cancel, 100}}) {
         control->setParent(root);
-        // Only the message grows with the window.
+        pinBottom(control, nullptr, -8);
+        pinWidth(control, width);
         pinHeight(control, 28);
     }
 
-    // The boxes' borders are 1 wide; the fields keep clear of them.
-    pinTop(senderBox, nullptr, 8);
-    pinLeft(senderBox, nullptr, 8);
-    pinRight(senderBox, nullptr, -8);
-    pinHeight(senderBox, 28);
-    pinCenterY(sender, 0);
-    pinLeft(sender, nullptr, 4);
-    pinRight(sender, nullptr, -4);
-
-    pinTop(subjectBox, senderBox, 8);
-    pinLeft(subjectBox, nullptr, 8);
-    pinRight(subjectBox, nullptr, -8);
-    pinHeight(subjectBox, 28);
-    pinCenterY(subject, 0);
-    pinLeft(subject, nullptr, 4);
-    pinRight(subject, nullptr, -4);
+    placeLine(senderBox, nullptr, sender, 4);
+    placeLine(subjectBox, senderBox, subject, 4);
 
     pinTop(messageBox, subjectBox, 8);
     pinLeft(messageBox, nullptr, 8);
@@ -135,19 +141,11 @@ void FeedbackControllerBase::viewDidLoad()
     pinRight(attachmentBox, nullptr, -8);
     pinBottom(attachmentBox, send, -8);
     pinHeight(attachmentBox, 28);
-    pinCenterY(attachment, 0);
-    pinLeft(attachment, nullptr, 6);
-    pinRight(attachment, nullptr, -6);
+    placeContent(attachment, 6);
 
     pinLeft(attach, nullptr, 8);
-    pinBottom(attach, nullptr, -8);
-    pinWidth(attach, 120);
     pinRight(send, nullptr, -8);
-    pinBottom(send, nullptr, -8);
-    pinWidth(send, 100);
     pinRight(cancel, send, -8);
-    pinBottom(cancel, nullptr, -8);
-    pinWidth(cancel, 100);
 }
 
 void FeedbackControllerBase::appearanceChanged()

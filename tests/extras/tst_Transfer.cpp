@@ -203,6 +203,26 @@ private slots:
         QVERIFY(!rowIds(layout.mixedOutline()).contains(ids::rock));
     }
 
+    // The tree of the layout in use shows what was restored.
+    void restoreReloadsTree_data()
+    {
+        QTest::addColumn<bool>("triple");
+        QTest::newRow("double") << false;
+        QTest::newRow("triple") << true;
+    }
+    void restoreReloadsTree()
+    {
+        QFETCH(bool, triple);
+        Layout layout(triple ? WindowLayout::triple : WindowLayout::double_);
+        PlainOutlineView* tree = triple ? layout.folderOutline() : layout.mixedOutline();
+        Backup backup = CreateBackup::makeBackup();
+        backup.records.prepend(folder("x9", root, "Films"));
+        QVERIFY(!rowIds(tree).contains("x9"));
+        RestoreBackup::restore(backup);
+        QVERIFY(rowIds(tree).contains("x9"));
+        QCOMPARE(Common::Container::resolve<Data::Schema>().parent("x9"), std::optional<QString>(root));
+    }
+
     void restoreTitleMatch()
     {
         repository().folders.rename(ids::music, QStringLiteral("Caf\u00e9"));

@@ -12,10 +12,7 @@
 #include "toolkit/NSLabel.h"
 #include "toolkit/WindowFactory.h"
 
-#include <common/Attachment.h>
-
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -26,22 +23,17 @@ int main(int argc, char** argv)
 {
     TempProfile::isolateProcess();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quenlark feedback harness"));
-
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    const QCommandLineOption screenshot(QStringLiteral("screenshot"), QStringLiteral("Grab the window into <file> and quit."),
-                                        QStringLiteral("file"));
-    const QCommandLineOption dark(QStringLiteral("dark"), QStringLiteral("Use the dark appearance."));
-    parser.addOptions({screenshot, dark});
-    parser.process(app);
+    const QStringList arguments = QApplication::arguments();
+    const qsizetype shot = arguments.indexOf(QStringLiteral("--screenshot"));
+    const QString file = shot > 0 ? arguments.value(shot + 1) : QString();
 
     TempProfile profile;
     registerDefaultSettings();
-    AppearanceService::shared().setMode(parser.isSet(dark) ? AppearanceMode::dark : AppearanceMode::light);
+    const bool dark = arguments.contains(QStringLiteral("--dark"));
+    AppearanceService::shared().setMode(dark ? AppearanceMode::dark : AppearanceMode::light);
 
     FeedbackWindow::registerStoryboard();
-    auto window = WindowFactory::instantiate(QStringLiteral("FeedbackWindow"), QStringLiteral("FeedbackWindow"));
+    const auto window = WindowFactory::instantiate(QStringLiteral("FeedbackWindow"), QStringLiteral("FeedbackWindow"));
     auto* form = qobject_cast<FeedbackController*>(window->contentViewController());
     window->showWindow();
     form->subject->setText(QStringLiteral("The channel list after a restore"));
@@ -49,12 +41,10 @@ int main(int argc, char** argv)
                                                "1. Create a backup\n2. Restore it"));
     form->attachment->setText(QStringLiteral("212 KB screenshot-2024-10-07.png"));
 
-    if (parser.isSet(screenshot)) {
-        const QString file = parser.value(screenshot);
+    if (!file.isEmpty())
         QTimer::singleShot(800, window->window(), [&window, file] {
             window->window()->grab().save(file);
             QApplication::quit();
         });
-    }
     return app.exec();
 }
