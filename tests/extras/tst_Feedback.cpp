@@ -5,6 +5,9 @@
 #include "extras/System.h"
 #include "support/LoopbackServer.h"
 #include "support/TempProfile.h"
+#include "toolkit/Appearance.h"
+#include "toolkit/AppearanceChangeable.h"
+#include "toolkit/Colors.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/NSLabel.h"
 #include "toolkit/WindowFactory.h"
@@ -14,6 +17,7 @@
 #include <common/Store.h>
 
 #include <QFileDialog>
+#include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -222,6 +226,29 @@ private slots:
         QFile log(Common::reportLogPath());
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(log.readAll().contains("Quenlark/FeedbackController"));
+    }
+
+    // The four boxes follow a switch of the appearance; the attachment's stays dimmed.
+    void appearanceRecolours()
+    {
+        Form form(*_server);
+        FeedbackController* c = form.controller;
+        const QList<QWidget*> boxes{c->sender->parentWidget(), c->subject->parentWidget(), c->message->parentWidget(),
+                                    c->attachment->parentWidget()};
+        for (const bool dark : {true, false}) {
+            AppearanceService::shared().setMode(dark ? AppearanceMode::dark : AppearanceMode::light);
+            AppearanceChangeable::notifyAll();
+            for (QWidget* box : boxes)
+                QCOMPARE(box->palette().color(QPalette::Window), dark ? Colors::backgroundDark() : Colors::backgroundLight());
+            // The border is drawn along the box's left edge; the attachment's is dimmed.
+            for (QWidget* box : boxes.mid(0, 3))
+                QCOMPARE(box->grab().toImage().pixelColor(0, box->height() / 2).rgb(),
+                         (dark ? Colors::borderDark() : Colors::borderLight()).rgb());
+        }
+        AppearanceService::shared().setMode(AppearanceMode::system);
+        auto* dimmed = qobject_cast<QGraphicsOpacityEffect*>(boxes.last()->graphicsEffect());
+        QVERIFY(dimmed);
+        QCOMPARE(dimmed->opacity(), 0.5);
     }
 
     void cancelCloses()

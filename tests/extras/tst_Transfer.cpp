@@ -438,6 +438,32 @@ private slots:
         QCOMPARE(QString::fromUtf8(readFile(panels.path)), expected);
     }
 
+    // A store that fails is reported once, under the command's name, and no panel opens.
+    void readFailure_data()
+    {
+        QTest::addColumn<bool>("backup");
+        QTest::addColumn<QString>("reported");
+        QTest::newRow("backup") << true << "Quenlark/CreateBackup start()";
+        QTest::newRow("export") << false << "Quenlark/Export export(as:)";
+    }
+    void readFailure()
+    {
+        QFETCH(bool, backup);
+        QFETCH(QString, reported);
+        Data::Database::connection()->execute("ALTER TABLE channels RENAME TO hidden_channels");
+        Panels panels;
+        panels.path = QDir(_profile->profile.root()).filePath("never");
+        if (backup)
+            CreateBackup::start();
+        else
+            Export::exportAs(true);
+        QVERIFY(panels.titles.isEmpty());
+        QVERIFY(!QFile::exists(panels.path));
+        const QString log = QString::fromUtf8(readFile(Common::reportLogPath()));
+        QCOMPARE(log.count(reported.section(' ', 0, 0)), 1);
+        QVERIFY2(log.contains(reported.section(' ', 1)), qPrintable(log));
+    }
+
     void exportEmpty()
     {
         repository().channels.remove(allChannelIds(), true);
