@@ -1,10 +1,19 @@
 #pragma once
 
+#include <QString>
+
 namespace quenlark {
 
-// Stand-in: the channel list is not exported yet.
+// The "Export" commands: the active channels, newest subscription first, as a numbered list
+// offered in a save panel. Reads the database only. Main thread.
 namespace Export {
-inline void exportAs(bool markdown) { (void)markdown; }
+
+// Markdown (one link a channel) when `markdown`, else plain text (title and address on two
+// lines); a failure is reported and no panel opens.
+void exportAs(bool markdown);
+// The text of the list; throws the store's error.
+QString text(bool markdown);
+
 } // namespace Export
 
 } // namespace quenlark

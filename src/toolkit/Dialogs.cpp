@@ -124,6 +124,11 @@ std::optional<QUrl> Dialogs::selectFile(const QString& title)
     return openOne(title, nullptr);
 }
 
+std::optional<QUrl> Dialogs::selectFile(OpenPanelDelegate* delegate, const QString& title)
+{
+    return openOne(title, delegate);
+}
+
 void Dialogs::saveText(const QString& title, const QString& text, const QString& fileName)
 {
     auto* dialog = new QFileDialog(dialogParent(), title);

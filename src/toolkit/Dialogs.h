@@ -29,6 +29,8 @@ public:
     static std::optional<Common::Attachment> selectImage(OpenPanelDelegate* delegate, const QString& title);
     // A modal open panel for one file; its address, or nothing on cancel.
     static std::optional<QUrl> selectFile(const QString& title);
+    // The same, offering only what the delegate enables; the file is not read.
+    static std::optional<QUrl> selectFile(OpenPanelDelegate* delegate, const QString& title);
     // A save panel that returns at once; when the user confirms, the text is written to the
     // chosen file as UTF-8 in one step (the old file stays whole if the write fails). A failed
     // write is shown as an error alert.

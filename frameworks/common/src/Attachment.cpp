@@ -10,18 +10,25 @@ namespace Common {
 
 std::optional<Attachment> Attachment::fromFile(const QUrl& url)
 {
+    return fromFile(url, -1);
+}
+
+std::optional<Attachment> Attachment::fromFile(const QUrl& url, qint64 maxSize)
+{
     if (!url.isLocalFile())
         return std::nullopt;
     QFile file(url.toLocalFile());
-    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
+    const QFileInfo info(file);
+    if (!info.isFile() || (maxSize >= 0 && info.size() > maxSize) || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
     Attachment attachment;
     attachment.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     attachment.url = url;
     attachment.name = url.fileName();
     attachment.mime = Common::mime(url);
-    attachment.data = file.readAll();
-    if (file.error() != QFile::NoError)
+    // A file that grew since it was measured is still cut off at the limit.
+    attachment.data = maxSize >= 0 ? file.read(maxSize + 1) : file.readAll();
+    if (file.error() != QFile::NoError || (maxSize >= 0 && attachment.data.size() > maxSize))
         return std::nullopt;
     return attachment;
 }

@@ -17,6 +17,8 @@ struct Attachment {
 
     // Reads the whole file; none when it cannot be read.
     static std::optional<Attachment> fromFile(const QUrl& url);
+    // The same for a file of at most `maxSize` bytes: a larger one is measured, never read.
+    static std::optional<Attachment> fromFile(const QUrl& url, qint64 maxSize);
 };
 
 // The MIME type of a local file, judged by its name and contents ("application/octet-stream"

@@ -1,0 +1,50 @@
+// Shows the feedback window, with a message typed and an image attached.
+//
+//   feedback_harness [--dark] [--screenshot <file.png>]
+//
+// With --screenshot the window is grabbed into the file and the harness quits.
+
+#include "extras/FeedbackController.h"
+#include "extras/FeedbackWindow.h"
+#include "shared/Settings.h"
+#include "support/TempProfile.h"
+#include "toolkit/Appearance.h"
+#include "toolkit/NSLabel.h"
+#include "toolkit/WindowFactory.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+using namespace quenlark;
+
+int main(int argc, char** argv)
+{
+    TempProfile::isolateProcess();
+    QApplication app(argc, argv);
+    const QStringList arguments = QApplication::arguments();
+    const qsizetype shot = arguments.indexOf(QStringLiteral("--screenshot"));
+    const QString file = shot > 0 ? arguments.value(shot + 1) : QString();
+
+    TempProfile profile;
+    registerDefaultSettings();
+    const bool dark = arguments.contains(QStringLiteral("--dark"));
+    AppearanceService::shared().setMode(dark ? AppearanceMode::dark : AppearanceMode::light);
+
+    FeedbackWindow::registerStoryboard();
+    const auto window = WindowFactory::instantiate(QStringLiteral("FeedbackWindow"), QStringLiteral("FeedbackWindow"));
+    auto* form = qobject_cast<FeedbackController*>(window->contentViewController());
+    window->showWindow();
+    form->subject->setText(QStringLiteral("The channel list after a restore"));
+    form->message->setPlainText(QStringLiteral("After restoring a backup the category \"Music\" shows twice.\n\nSteps:\n"
+                                               "1. Create a backup\n2. Restore it"));
+    form->attachment->setText(QStringLiteral("212 KB screenshot-2024-10-07.png"));
+
+    if (!file.isEmpty())
+        QTimer::singleShot(800, window->window(), [&window, file] {
+            window->window()->grab().save(file);
+            QApplication::quit();
+        });
+    return app.exec();
+}
