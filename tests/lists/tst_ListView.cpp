@@ -182,7 +182,7 @@ void tst_ListView::recycledCellsShowOnlyTheirRow()
             QCOMPARE(cell->icon.has_value(), icon);
             QCOMPARE(!cell->iconView->pixmap().isNull(), icon);
             QCOMPARE(cell->iconView->width(), icon ? 24 : 0);
-            QCOMPARE(cell->titleLabel->x(), icon ? 32 : 0);
+            QCOMPARE(cell->titleLabel->x() - cell->iconView->x(), icon ? 32 : 0);
             ++checked;
         });
         if (bar->value() == bar->maximum())

@@ -15,6 +15,8 @@ namespace {
 
 constexpr qreal iconSize = 24;
 constexpr qreal iconTitleIndent = 32;
+// Keeps titles and buttons off the list's edges.
+constexpr qreal rowInset = 8;
 
 QPixmap roundedIcon(const QImage& image, qreal ratio)
 {
@@ -59,13 +61,13 @@ ListViewItem::ListViewItem(QWidget* parent)
     connect(button2, &QPushButton::clicked, this, &ListViewItem::button2_clcik);
 
     pinCenterY(iconView);
-    pinLeft(iconView);
+    pinLeft(iconView, nullptr, rowInset);
     pinWidth(iconView, 0);
     pinHeight(iconView, 0);
-    pinLeft(titleLabel);
+    pinLeft(titleLabel, nullptr, rowInset);
     pinCenterY(titleLabel);
     pinCenterY(button2);
-    pinRight(button2);
+    pinRight(button2, nullptr, -rowInset);
     pinCenterY(button1);
     pinRight(button1, button2, -8);
 }
@@ -93,7 +95,7 @@ void ListViewItem::setIconShown(bool shown)
     if (Constraint* height = constraint(iconView, ConstraintKind::height))
         height->setConstant(shown ? iconSize : 0);
     if (Constraint* left = constraint(titleLabel, ConstraintKind::left))
-        left->setConstant(shown ? iconTitleIndent : 0);
+        left->setConstant(rowInset + (shown ? iconTitleIndent : 0));
 }
 
 void ListViewItem::showButton1()
