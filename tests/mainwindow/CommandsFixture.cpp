@@ -15,6 +15,7 @@
 #include <common/Views.h>
 
 #include <QAbstractButton>
+#include <QDesktopServices>
 #include <QMessageBox>
 #include <QtTest>
 
@@ -73,6 +74,22 @@ Window* MainShell::window() const
 {
     const auto& field = windows().mainWindow;
     return field && field->isWindowLoaded() ? field->window() : nullptr;
+}
+
+namespace {
+const char* const schemes[] = {"https", "http", "mailto"};
+}
+
+Browser::Browser()
+{
+    for (const char* scheme : schemes)
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+}
+
+Browser::~Browser()
+{
+    for (const char* scheme : schemes)
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
 }
 
 void answerDialogs(const QString& button, QStringList* log)

@@ -10,7 +10,10 @@
 #include "shared/Settings.h"
 #include "support/FakePlayerView.h"
 
+#include <QList>
+#include <QObject>
 #include <QStringList>
+#include <QUrl>
 #include <functional>
 
 namespace quenlark {
@@ -45,6 +48,17 @@ struct MainShell {
     FakePlayerView::Installed fakePlayers;
     QStringList log;
     quenlark::MainController* main = nullptr;
+};
+
+// Catches the addresses handed to the desktop, which would start a browser or a mail program.
+class Browser : public QObject {
+    Q_OBJECT
+public:
+    Browser();
+    ~Browser() override;
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
 };
 
 // Answers the next dialogs with the button of this text, logging "asked <text>" for each.

@@ -56,25 +56,6 @@ bool storedWatched(const QString& id)
     return !videos.isEmpty() && videos.first().watched;
 }
 
-// Catches the addresses handed to the desktop, which would start a browser.
-class Browser : public QObject {
-    Q_OBJECT
-public:
-    Browser()
-    {
-        for (const char* scheme : {"https", "http", "mailto"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
-    }
-    ~Browser() override
-    {
-        for (const char* scheme : {"https", "http", "mailto"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
-
 // The main window listing cook's and garden's videos, with the Dock badge on.
 struct Listed : MainShell {
     Listed()
