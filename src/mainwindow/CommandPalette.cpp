@@ -16,6 +16,7 @@
 #include "edits/CreateAction.h"
 #include "edits/MarkAction.h"
 #include "edits/RenameAction.h"
+#include "extras/Update.h"
 
 #include <common/Identifier.h>
 #include <common/Links.h>
@@ -123,6 +124,11 @@ EditableNodeController* CommandPalette::controller(Command command)
         break;
     }
     return nullptr;
+}
+
+void CommandPalette::checkForUpdate()
+{
+    Update().check(true);
 }
 
 void CommandPalette::requestFeature()

@@ -29,6 +29,8 @@ public:
     enum class Outline { none, mixed, folder, channel };
     static Outline target(Command command, WindowLayout layout, FocusedView focused);
 
+    // A user-initiated release check.
+    void checkForUpdate();
     void requestFeature();
     void reportBug();
     void openUserGuide();

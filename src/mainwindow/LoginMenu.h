@@ -2,16 +2,19 @@
 
 #include <QObject>
 
+class QAction;
 class QMenuBar;
 
 namespace quenlark {
 
-// Stand-in for the target of the signed-out menu bar.
+// Builds and serves the menu bar shown while nobody is signed in: the About panel, the release
+// check, hiding and quitting; the other five menus are empty. Every item is always enabled.
 class LoginMenu : public QObject {
     Q_OBJECT
 public:
-    // A new, empty menu bar; the caller owns it.
+    // A new menu bar on every call, named "LoginMenu"; the caller owns it.
     QMenuBar* buildMenu();
+    bool validateMenuItem(QAction* item) const;
 };
 
 } // namespace quenlark

@@ -1,17 +1,44 @@
 #pragma once
 
+#include "mainwindow/MenuCommand.h"
+
+#include <QKeySequence>
 #include <QObject>
 
+class QAction;
 class QMenuBar;
+
 
 namespace quenlark {
 
-// Stand-in for the target of the signed-in menu bar.
+// Builds and serves the signed-in menu bar: six menus whose items reach the main window's
+// commands, with their keys, check marks mirroring the settings, show and hide pairs of which
+// only the fitting one is shown, and enabling by the toolbar's rules. Every item is validated
+// before its menu shows and before its key acts, and again when it is chosen, so a disabled
+// command never runs.
 class MainMenu : public QObject {
     Q_OBJECT
 public:
-    // A new, empty menu bar; the caller owns it.
+    MainMenu();
+    ~MainMenu() override;
+
+    // A new menu bar on every call, named "MainMenu"; the caller owns it.
     QMenuBar* buildMainMenu();
+
+    // Whether the item is enabled; sets its check mark or hides it first where its command says.
+    // Items without a known identifier are enabled.
+    bool validateMenuItem(QAction* item) const;
+    // Runs the command as its item does, with no validation.
+    void perform(MenuCommand command);
+
+    // Sets every command item's enabled flag, check mark and hidden flag of the bar afresh.
+    void validateAll(QMenuBar* bar) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QAction* item(MenuCommand command, const char* title, const QKeySequence& key = {});
 };
 
 } // namespace quenlark

@@ -1,18 +1,39 @@
 #include "player/VideoController.h"
 
+#include "core/NotificationManager.h"
+#include "core/Windows.h"
+#include "mainwindow/FooterController.h"
 #include "mainwindow/MenuBuilder.h"
 #include "player/UpdateBanner.h"
 #include "player/VideoItem.h"
+#include "player/YouTubeController.h"
 #include "shared/TreeState.h"
+#include "toolkit/KeyCode.h"
+#include "toolkit/SharingServicePicker.h"
+#include "toolkit/TextBox.h"
 #include "toolkit/lists/ExtendedTableView.h"
+#include "toolkit/lists/TableRowView.h"
 #include "toolkit/lists/TableView.h"
 #include "tree/FolderNodeController.h"
 #include "tree/LiveOutlines.h"
 #include "tree/MixedNodeController.h"
+#include "tree/NodeItemBase.h"
 #include "tree/SearchView.h"
 
+#include <common/Report.h>
+#include <common/StringBuilder.h>
+#include <common/Views.h>
+#include <common/YouTube.h>
+#include <data/Repository.h>
+#include <data/Schema.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QVariantAnimation>
 
 namespace quenlark {
 
@@ -26,6 +47,12 @@ void VideoController::viewDidLoad()
     ExtendedTableView* table = tableView->tableView;
     videoMenu.reset(MenuBuilder::videoMenu());
     table->setMenu(videoMenu.get());
+    // This list answers its own menu, in place of the shared delegate.
+    auto* menu = static_cast<Menu*>(videoMenu.get());
+    menu->setDelegate(this);
+    for (QAction* item : menu->findChildren<QAction*>())
+        if (const QString action = Menu::action(item); !action.isEmpty())
+            connect(item, &QAction::triggered, this, [this, action] { perform(action); });
     table->setDelegate(this);
     table->setDataSource(this);
     table->setSelectionHighlightStyle(PlainTableView::SelectionHighlightStyle::None);
@@ -90,9 +117,174 @@ void VideoController::revealChannel(VideoItem* item)
         outlines.folders->selectParent(channel);
 }
 
-void VideoController::openVideoItem(VideoItem*) {}
+namespace {
+const QString file = QStringLiteral("Quenlark/VideoController");
+constexpr int dimMsecs = 300;
 
-void VideoController::openVideoItemInNewTab(VideoItem*) {}
+// Fades the row's cell to the opacity, each row on its own.
+void fade(VideoItem* item, qreal to)
+{
+    auto* animation = new QVariantAnimation(item);
+    animation->setDuration(dimMsecs);
+    animation->setStartValue(alphaValue(item));
+    animation->setEndValue(to);
+    QObject::connect(animation, &QVariantAnimation::valueChanged, item,
+                     [item](const QVariant& value) { setAlphaValue(item, value.toReal()); });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+VideoItem* itemOf(const TableRowView* rowView)
+{
+    return rowView ? qobject_cast<VideoItem*>(rowView->viewAtColumn(0)) : nullptr;
+}
+} // namespace
+
+void VideoController::openVideoItem(VideoItem* item)
+{
+    if (!item || !item->video)
+        return;
+    const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
+    if (auto* youTube = Common::Views::resolve<YouTubeController>()) {
+        if (ModifierKeys::option(modifiers) || ModifierKeys::command(modifiers))
+            youTube->openInNewTab(*item->video);
+        else
+            youTube->openInCurrentTab(*item->video);
+    }
+    setWatched(item);
+}
+
+void VideoController::openVideoItemInNewTab(VideoItem* item)
+{
+    if (!item || !item->video)
+        return;
+    if (auto* youTube = Common::Views::resolve<YouTubeController>())
+        youTube->openInNewTab(*item->video);
+    setWatched(item);
+}
+
+void VideoController::setWatched(VideoItem* item)
+{
+    mark(item, true);
+}
+
+void VideoController::setUnwatched(VideoItem* item)
+{
+    mark(item, false);
+}
+
+void VideoController::mark(VideoItem* item, bool watched)
+{
+    if (!item || !item->video || item->video->watched == watched)
+        return;
+    const QString id = item->video->id;
+    const QString channel = item->video->channelId;
+    // Written first: a refused write must not leave the screen claiming what was not stored.
+    try {
+        _repository->videos.setWatched(watched, id);
+    } catch (const std::exception& error) {
+        Common::report(error, file, watched ? QStringLiteral("setWatched(item:)") : QStringLiteral("setUnwatched(item:)"));
+        return;
+    }
+    item->video->watched = watched;
+    item->watchedLabel->setHidden(!watched);
+    for (Data::Video& cached : videoCache.videos)
+        if (cached.id == id) {
+            cached.watched = watched;
+            break;
+        }
+    if (watched)
+        _schema->decrease(channel, 1);
+    else
+        _schema->increase(channel, 1);
+    if (auto* footer = Common::Views::resolve<FooterController>()) {
+        footer->videoCount += watched ? -1 : 1;
+        footer->updateCounts();
+    }
+    refreshVisibleCounts(liveOutlines().all());
+    if (watched)
+        NotificationManager::decreaseBadge();
+    else
+        NotificationManager::increaseBadge();
+}
+
+VideoItem* VideoController::clickedItem() const
+{
+    PlainTableView* table = tableView->tableView;
+    const int row = table->clickedRow();
+    return row < 0 ? nullptr : qobject_cast<VideoItem*>(table->viewAtColumn(0, row, false));
+}
+
+QList<VideoItem*> VideoController::visibleItems() const
+{
+    QList<VideoItem*> items;
+    tableView->tableView->enumerateAvailableRowViews([&items](TableRowView* rowView, int) {
+        if (VideoItem* item = itemOf(rowView))
+            items.append(item);
+    });
+    return items;
+}
+
+void VideoController::perform(const QString& action)
+{
+    VideoItem* item = clickedItem();
+    if (!item || !item->video)
+        return;
+    const Data::Video video = *item->video;
+    const QString address = Common::YouTube::videoURLString(video.id);
+    if (action == QLatin1String("openNew")) {
+        if (auto* youTube = Common::Views::resolve<YouTubeController>())
+            youTube->openInNewTab(video);
+        setWatched(item);
+    } else if (action == QLatin1String("openBrowser")) {
+        QDesktopServices::openUrl(Common::YouTube::videoURL(video.id));
+        setWatched(item);
+    } else if (action == QLatin1String("markWatched")) {
+        setWatched(item);
+    } else if (action == QLatin1String("markUnwatched")) {
+        setUnwatched(item);
+    } else if (action == QLatin1String("copyWithTitle")) {
+        QApplication::clipboard()->setText(Common::StringBuilder({video.title, address}));
+    } else if (action == QLatin1String("copyWithoutTitle")) {
+        QApplication::clipboard()->setText(address);
+    } else if (action == QLatin1String("shareWithTitle")) {
+        share({video.title, address});
+    } else if (action == QLatin1String("shareWithoutTitle")) {
+        share({address});
+    } else if (action == QLatin1String("findChannel")) {
+        revealChannel(item);
+    } else if (action == QLatin1String("openChannel")) {
+        QDesktopServices::openUrl(Common::YouTube::channelURL(video.channelId));
+    } else if (action == QLatin1String("generateQRCode")) {
+        Common::Container::resolve<Windows>().showQR(Common::YouTube::videoURL(video.id).toString());
+    }
+}
+
+void VideoController::share(const QStringList& items)
+{
+    PlainTableView* table = tableView->tableView;
+    TableRowView* rowView = table->rowViewAtRow(table->clickedRow(), false);
+    if (!rowView)
+        return;
+    QWidget* cell = rowView->viewAtColumn(0);
+    SharingServicePicker(items).show(cell ? cell->geometry() : rowView->rect(), rowView);
+}
+
+void VideoController::menuWillOpen(Menu*)
+{
+    const int clicked = tableView->tableView->clickedRow();
+    tableView->tableView->enumerateAvailableRowViews([clicked](TableRowView* rowView, int row) {
+        if (VideoItem* item = itemOf(rowView); item && row != clicked)
+            fade(item, 0.5);
+    });
+}
+
+void VideoController::menuDidClose(Menu*)
+{
+    tableView->tableView->enumerateAvailableRowViews([](TableRowView* rowView, int) {
+        if (VideoItem* item = itemOf(rowView))
+            fade(item, 1.0);
+    });
+}
 
 int VideoController::numberOfRowsInTableView(PlainTableView*)
 {

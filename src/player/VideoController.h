@@ -3,6 +3,7 @@
 #include "player/ChannelCache.h"
 #include "player/VideoCache.h"
 #include "player/VideoControllerBase.h"
+#include "toolkit/Menu.h"
 #include "toolkit/lists/TableViewDataSource.h"
 
 #include <common/Container.h>
@@ -24,7 +25,10 @@ class VideoItem;
 // The video list: the videos of `selectedChannels` (all or the unwatched ones), or the result of
 // a search of them, one row each; the new videos of a download offered on the banner. The table
 // has exactly `videoCache.videos.size()` rows and row i shows `videoCache.videos[i]`.
-class VideoController : public VideoControllerBase, public TableViewDataSource, public TableViewDelegate {
+class VideoController : public VideoControllerBase,
+                        public TableViewDataSource,
+                        public TableViewDelegate,
+                        public NSMenuDelegate {
     Q_OBJECT
 public:
     explicit VideoController(QObject* parent = nullptr);
@@ -50,9 +54,28 @@ public:
     // Selects the row's channel in the tree of the current layout.
     void revealChannel(VideoItem* item);
 
-    // Opening a row's video in the player; the player's tabs answer these.
+    // A primary click: a new tab with Alt or Control held, else the current tab; then the video
+    // is marked watched.
     virtual void openVideoItem(VideoItem* item);
+    // Another mouse button: always a new tab, then marked watched.
     virtual void openVideoItemInNewTab(VideoItem* item);
+
+    // Marking one video: the database first; only when it took the change do the row, the
+    // cache, the tree's counters, the footer, the tree rows on screen and the badge follow.
+    // Nothing happens when the video already has that state.
+    void setWatched(VideoItem* item);
+    void setUnwatched(VideoItem* item);
+
+    // The row the video menu was opened on, when it has a row on screen.
+    VideoItem* clickedItem() const;
+    // The rows on screen, in the table's order.
+    QList<VideoItem*> visibleItems() const;
+    // Runs one of the video menu's actions on the clicked row; nothing without one.
+    void perform(const QString& action);
+
+    // While the video menu is open the other rows are dimmed.
+    void menuWillOpen(Menu* menu) override;
+    void menuDidClose(Menu* menu) override;
 
     int numberOfRowsInTableView(PlainTableView* tableView) override;
     int heightOfRow(PlainTableView* tableView, int row) override;
@@ -63,6 +86,8 @@ protected:
 
 private:
     void showFirstRow();
+    void mark(VideoItem* item, bool watched);
+    void share(const QStringList& items);
 };
 
 } // namespace quenlark
