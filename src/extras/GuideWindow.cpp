@@ -1,9 +1,22 @@
 #include "extras/GuideWindow.h"
 #include "extras/GuideController.h"
 
+#include <QEvent>
 #include <QScreen>
+#include <QTimer>
 
 namespace quenlark {
+
+namespace {
+// Whatever the main window's position: the frame's lower left corner on the screen's.
+void placeAtLowerLeft(Window* window)
+{
+    if (const QScreen* screen = window->screen()) {
+        const QRect area = screen->availableGeometry();
+        window->move(area.left(), area.bottom() + 1 - window->frameGeometry().height());
+    }
+}
+} // namespace
 
 void GuideWindow::registerStoryboard()
 {
@@ -18,12 +31,19 @@ void GuideWindow::windowDidLoad()
         return;
     w->setWindowTitle(QStringLiteral("Sign-in Guide"));
     w->setContentSize(QSize(400, 650));
-    // Whatever the main window's position: the frame's lower left corner on the screen's.
-    if (const QScreen* screen = w->screen()) {
-        const QRect area = screen->availableGeometry();
-        const QSize frame = w->frameGeometry().size();
-        w->move(area.left(), area.bottom() + 1 - frame.height());
+    placeAtLowerLeft(w);
+    // The frame's height is known only once the window is on screen.
+    w->installEventFilter(this);
+}
+
+bool GuideWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched == window()) {
+        watched->removeEventFilter(this);
+        QPointer<Window> w = window();
+        QTimer::singleShot(0, w, [w] { placeAtLowerLeft(w); });
     }
+    return WindowController::eventFilter(watched, event);
 }
 
 } // namespace quenlark

@@ -13,6 +13,7 @@ public:
 
 protected:
     void windowDidLoad() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 } // namespace quenlark
