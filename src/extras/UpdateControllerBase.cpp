@@ -6,6 +6,7 @@
 #include "toolkit/Layout.h"
 #include "toolkit/NSLabel.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QWebEngineView>
@@ -74,6 +75,10 @@ void UpdateControllerBase::setupLayout()
     pinLeft(titleLabel, iconView, 12);
     pinTop(messageLabel, titleLabel, 8);
     pinLeft(messageLabel, iconView, 12);
+    // Two lines: both version texts can be long.
+    messageLabel->setWordWrap(true);
+    pinRight(messageLabel, nullptr, -18);
+    pinHeight(messageLabel, 2 * QFontMetrics(messageLabel->font()).lineSpacing());
     pinTop(releaseLabel, messageLabel, 8);
     pinLeft(releaseLabel, iconView, 12);
     pinRight(installButton, nullptr, -18);
