@@ -4,13 +4,14 @@
 
 namespace quenlark {
 
-// Stand-in until the window is built: an empty window under its storyboard name.
+// The download window, 330 x 100 and centred, holding a DownloadController.
 class DownloadWindow : public WindowController {
+    Q_OBJECT
 public:
-    static void registerStoryboard()
-    {
-        WindowFactory::registerWindow(QStringLiteral("DownloadWindow"), QStringLiteral("DownloadWindow"), [] { return new DownloadWindow; });
-    }
+    static void registerStoryboard();
+
+protected:
+    void windowDidLoad() override;
 };
 
 } // namespace quenlark

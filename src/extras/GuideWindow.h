@@ -4,13 +4,16 @@
 
 namespace quenlark {
 
-// Stand-in until the window is built: an empty window under its storyboard name.
+// The sign-in guide window: 400 x 650 at the lower left corner of the screen, holding a
+// GuideController.
 class GuideWindow : public WindowController {
+    Q_OBJECT
 public:
-    static void registerStoryboard()
-    {
-        WindowFactory::registerWindow(QStringLiteral("GuideWindow"), QStringLiteral("GuideWindow"), [] { return new GuideWindow; });
-    }
+    static void registerStoryboard();
+
+protected:
+    void windowDidLoad() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 } // namespace quenlark

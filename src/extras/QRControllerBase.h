@@ -7,12 +7,17 @@ class QPushButton;
 
 namespace quenlark {
 
-// Stand-in for the QR window's controller base: the image and the close button.
+// The QR window's view: a dark backdrop filling the window, the 300 x 300 code and "Close"
+// under it. The image stays empty until the window registry sets it.
 class QRControllerBase : public ViewController {
     Q_OBJECT
 public:
-    QLabel* imageView = nullptr;
-    QPushButton* closeButton = nullptr;
+    QRControllerBase();
+    ~QRControllerBase() override;
+
+    QWidget* const visualEffectView;
+    QPushButton* const closeButton;
+    QLabel* const imageView;
 
 protected:
     void viewDidLoad() override;

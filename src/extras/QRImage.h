@@ -5,7 +5,10 @@
 
 namespace quenlark {
 
-// Stand-in: a blank 300 by 300 image that carries the encoded text as its "QR" text.
+// A QR code of the text's ASCII bytes (error correction M, with the standard four-module quiet
+// zone), scaled with nearest-neighbour sampling to exactly 300 x 300. The image carries the text
+// as its "QR" text. A null image when the text has a character outside ASCII or no code can be
+// made.
 QImage generateQRImage(const QString& text);
 
 } // namespace quenlark

@@ -4,13 +4,14 @@
 
 namespace quenlark {
 
-// Stand-in until the window is built: an empty window under its storyboard name.
+// The update window, 640 x 420 and centred, holding an UpdateController.
 class UpdateWindow : public WindowController {
+    Q_OBJECT
 public:
-    static void registerStoryboard()
-    {
-        WindowFactory::registerWindow(QStringLiteral("UpdateWindow"), QStringLiteral("UpdateWindow"), [] { return new UpdateWindow; });
-    }
+    static void registerStoryboard();
+
+protected:
+    void windowDidLoad() override;
 };
 
 } // namespace quenlark

@@ -4,13 +4,14 @@
 
 namespace quenlark {
 
-// Stand-in until the window is built: an empty window under its storyboard name.
+// The welcome wizard's window, 620 x 520 and centred, holding a WelcomeController.
 class WelcomeWindow : public WindowController {
+    Q_OBJECT
 public:
-    static void registerStoryboard()
-    {
-        WindowFactory::registerWindow(QStringLiteral("WelcomeWindow"), QStringLiteral("WelcomeWindow"), [] { return new WelcomeWindow; });
-    }
+    static void registerStoryboard();
+
+protected:
+    void windowDidLoad() override;
 };
 
 } // namespace quenlark

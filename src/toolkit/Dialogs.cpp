@@ -189,6 +189,12 @@ void Dialogs::showAuthenticationError()
           {QStringLiteral("OK")});
 }
 
+int Dialogs::runModal(QDialog& dialog)
+{
+    dialog.setWindowModality(Qt::ApplicationModal);
+    return run(dialog);
+}
+
 void Dialogs::setPresenter(Presenter function)
 {
     presenter() = std::move(function);

@@ -44,6 +44,9 @@ public:
     static bool confirmMarkAll();
     static void showError(const QString& message, const QString& information);
     static void showAuthenticationError();
+    // Runs an alert or panel built elsewhere, application-modal, through the presenter when
+    // one is set; its result code.
+    static int runModal(QDialog& dialog);
 
     // Tests answer the dialogs: instead of exec() or open(), each dialog, fully set up, is
     // handed to the presenter, which finishes it (clicks a button, calls done() or accept()).
