@@ -3,6 +3,7 @@
 #include "core/Windows.h"
 #include "edits/CreateWindow.h"
 #include "edits/OutlineRows.h"
+#include "edits/RunDialog.h"
 #include "shared/Changes.h"
 #include "toolkit/Window.h"
 #include "toolkit/lists/PlainOutlineView.h"
@@ -57,19 +58,10 @@ void CreateAction::create()
         }
     }
     Windows& windows = *_windows;
-    windows.createWindow = std::dynamic_pointer_cast<CreateWindow>(windows.loadWindow(QStringLiteral("Create")));
-    // Kept for the whole modal run, though closing empties the registry's field.
-    const std::shared_ptr<CreateWindow> running = windows.createWindow;
-    if (!running || !running->window())
-        return;
-    Window* window = running->window();
-    window->setIdentifier(QStringLiteral("Create"));
-    window->setDelegate(&windows);
-    if (auto* controller = dynamic_cast<CreateController*>(window->contentViewController())) {
-        controller->createDelegate = this;
-        controller->folder = folder;
-    }
-    window->runModal();
+    runDialog<CreateWindow, CreateController>(windows, windows.createWindow, QStringLiteral("Create"), [&](CreateController& controller) {
+        controller.createDelegate = this;
+        controller.folder = folder;
+    });
 }
 
 void CreateAction::create(const QString& parent, const QStringList& names)

@@ -2,6 +2,7 @@
 
 #include "core/Windows.h"
 #include "edits/RenameWindow.h"
+#include "edits/RunDialog.h"
 #include "shared/Changes.h"
 #include "toolkit/NSLabel.h"
 #include "toolkit/Window.h"
@@ -39,19 +40,10 @@ void RenameAction::rename()
     if (!folder)
         return;
     Windows& windows = *_windows;
-    windows.renameWindow = std::dynamic_pointer_cast<RenameWindow>(windows.loadWindow(QStringLiteral("Rename")));
-    // Kept for the whole modal run, though closing empties the registry's field.
-    const std::shared_ptr<RenameWindow> running = windows.renameWindow;
-    if (!running || !running->window())
-        return;
-    Window* window = running->window();
-    window->setIdentifier(QStringLiteral("Rename"));
-    window->setDelegate(&windows);
-    if (auto* controller = dynamic_cast<RenameController*>(window->contentViewController())) {
-        controller->renameDelegate = this;
-        controller->folder = folder;
-    }
-    window->runModal();
+    runDialog<RenameWindow, RenameController>(windows, windows.renameWindow, QStringLiteral("Rename"), [&](RenameController& controller) {
+        controller.renameDelegate = this;
+        controller.folder = folder;
+    });
 }
 
 void RenameAction::updateRow(const QString& id, const QString& title)
