@@ -1,16 +1,17 @@
 #pragma once
 
-#include "toolkit/WindowFactory.h"
+#include "toolkit/WindowController.h"
 
 namespace quenlark {
 
-// Stand-in until the window is built: an empty window under its storyboard name.
+// The create dialog's window: 360 by 167, centred, its content a CreateController.
 class CreateWindow : public WindowController {
+    Q_OBJECT
 public:
-    static void registerStoryboard()
-    {
-        WindowFactory::registerWindow(QStringLiteral("CreateWindow"), QStringLiteral("CreateWindow"), [] { return new CreateWindow; });
-    }
+    static void registerStoryboard();
+
+protected:
+    void windowDidLoad() override;
 };
 
 } // namespace quenlark

@@ -1,16 +1,17 @@
 #pragma once
 
-#include "toolkit/WindowFactory.h"
+#include "toolkit/WindowController.h"
 
 namespace quenlark {
 
-// Stand-in until the window is built: an empty window under its storyboard name.
+// The rename dialog's window: 360 by 149, centred, its content a RenameController.
 class RenameWindow : public WindowController {
+    Q_OBJECT
 public:
-    static void registerStoryboard()
-    {
-        WindowFactory::registerWindow(QStringLiteral("RenameWindow"), QStringLiteral("RenameWindow"), [] { return new RenameWindow; });
-    }
+    static void registerStoryboard();
+
+protected:
+    void windowDidLoad() override;
 };
 
 } // namespace quenlark

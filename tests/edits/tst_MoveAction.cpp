@@ -120,6 +120,10 @@ private slots:
             << QStringList{"folder:" + ids::jazz + ":" + ids::music, "channel:" + ids::blue + ":" + ids::jazz} << ids::news
             << QStringList{"f-music=5", "f-jazz=0", "f-news=6", root + "=22"}
             << QStringList{ids::jazz + "=" + ids::news + "/" + ids::news, ids::blue + "=" + ids::news + "/" + ids::news};
+        QTest::newRow("a channel listed before its category")
+            << QStringList{"channel:" + ids::blue + ":" + ids::jazz, "folder:" + ids::jazz + ":" + ids::music} << ids::news
+            << QStringList{"f-music=5", "f-jazz=0", "f-news=6", root + "=22"}
+            << QStringList{ids::blue + "=" + ids::news + "/" + ids::news, ids::jazz + "=" + ids::news + "/" + ids::news};
         QTest::newRow("onto a channel: into its category")
             << QStringList{"channel:" + ids::garden + ":" + root} << ids::rock
             << QStringList{"f-music=15", "f-jazz=3", "f-news=3", root + "=22"}

@@ -117,4 +117,26 @@ QStringList allChannelIds()
     return ids;
 }
 
+bool drag(QWidget* window, QPoint start, QPoint end)
+{
+    QWindow* handle = window->windowHandle();
+    // The drag runs its own event loop: these steps reach it from inside.
+    bool released = false;
+    QTimer::singleShot(200, window, [&] {
+        for (int step = 1; step <= 8; ++step)
+            QTest::mouseMove(handle, start + (end - start) * step / 8);
+        QTimer::singleShot(200, window, [&] {
+            QTest::mouseMove(handle, end);
+            QTimer::singleShot(200, window, [&] {
+                QTest::mouseRelease(handle, Qt::LeftButton, {}, end);
+                released = true;
+            });
+        });
+    });
+    QTest::mousePress(handle, Qt::LeftButton, {}, start);
+    QTest::mouseMove(handle, start + QPoint(0, 6));
+    QTest::mouseMove(handle, start + QPoint(0, 14));
+    return QTest::qWaitFor([&] { return released; }, 10000);
+}
+
 } // namespace tree_test

@@ -60,5 +60,8 @@ int rowOf(quenlark::PlainOutlineView* outline, const QString& id);
 // Expands the rows of these ids, in order.
 void expand(quenlark::PlainOutlineView* outline, const QStringList& ids);
 QStringList allChannelIds();
+// A real mouse drag inside the window, from one point to another (window coordinates); true once
+// the button was released. Needs a display.
+bool drag(QWidget* window, QPoint start, QPoint end);
 
 } // namespace tree_test

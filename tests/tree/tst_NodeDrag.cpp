@@ -38,26 +38,9 @@ void tst_NodeDrag::twoChannelsOntoACategory()
     const int science = rowOf(folders, ids::science);
     QVERIFY(science > 0);
 
-    QWindow* handle = shown.window->windowHandle();
     const QPoint start = list->viewport()->mapTo(shown.window.get(), list->rectOfRow(1).center());
     const QPoint onScience = folders->viewport()->mapTo(shown.window.get(), folders->rectOfRow(science).center());
-    // The drag runs its own event loop: these steps reach it from inside.
-    bool released = false;
-    QTimer::singleShot(200, this, [&] {
-        for (int step = 1; step <= 8; ++step)
-            QTest::mouseMove(handle, start + (onScience - start) * step / 8);
-        QTimer::singleShot(200, this, [&] {
-            QTest::mouseMove(handle, onScience);
-            QTimer::singleShot(200, this, [&] {
-                QTest::mouseRelease(handle, Qt::LeftButton, {}, onScience);
-                released = true;
-            });
-        });
-    });
-    QTest::mousePress(handle, Qt::LeftButton, {}, start);
-    QTest::mouseMove(handle, start + QPoint(0, 6));
-    QTest::mouseMove(handle, start + QPoint(0, 14));
-    QTRY_VERIFY_WITH_TIMEOUT(released, 10000);
+    QVERIFY(drag(shown.window.get(), start, onScience));
 
     // Both moved through the category outline's move action, in the database and in memory.
     auto& repository = Common::Container::resolve<Data::Repository>();
