@@ -6,14 +6,8 @@ namespace quenlark {
 
 void ArchiveWindow::registerStoryboard()
 {
-    WindowFactory::registerWindow(QStringLiteral("ArchiveWindow"), QStringLiteral("ArchiveWindow"), [] {
-        auto* controller = new ArchiveWindow;
-        auto* window = new Window;
-        window->setWindowTitle(QStringLiteral("Archive"));
-        window->setContentViewController(new ArchiveController);
-        controller->setWindow(window);
-        return controller;
-    });
+    WindowFactory::registerWindow<ArchiveWindow, ArchiveController>(QStringLiteral("ArchiveWindow"),
+                                                                    QStringLiteral("ArchiveWindow"));
 }
 
 void ArchiveWindow::windowDidLoad()
@@ -22,6 +16,7 @@ void ArchiveWindow::windowDidLoad()
     Window* w = window();
     if (!w)
         return;
+    w->setWindowTitle(QStringLiteral("Archive"));
     w->setContentSize(QSize(400, 450));
     w->center();
 }

@@ -7,6 +7,7 @@
 #include "tree/ChannelNodeController.h"
 #include "tree/LiveOutlines.h"
 #include "tree/NodeCacheBase.h"
+#include "tree/NodeHelperBase.h"
 
 #include <common/Container.h>
 #include <common/Views.h>
@@ -14,17 +15,10 @@
 
 namespace quenlark {
 
-OutlineItem EditRows::rowOf(const PlainOutlineView* outline, const QString& id)
+OutlineItem EditRows::rowOf(const NodeHelperBase& helper, const QString& id)
 {
-    if (!outline)
-        return {};
-    const int rows = outline->numberOfRows();
-    for (int row = 0; row < rows; ++row) {
-        const OutlineItem item = outline->itemAtRow(row);
-        if (const NodePtr node = nodeOf(item); node && node->id == id)
-            return item;
-    }
-    return {};
+    const QList<NodePtr> nodes = helper.findNodes({id});
+    return nodes.isEmpty() ? OutlineItem() : OutlineItem(nodes.first());
 }
 
 IndexSet EditRows::positions(const QList<NodePtr>& nodes, const QStringList& ids)

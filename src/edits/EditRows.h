@@ -9,6 +9,7 @@
 
 namespace quenlark {
 
+class NodeHelperBase;
 class PlainOutlineView;
 
 // Row steps the archiving and restoring actions share. Main thread only.
@@ -17,7 +18,7 @@ public:
     EditRows() = delete;
 
     // The item of the first row the outline shows whose node has the id; null when none does.
-    static OutlineItem rowOf(const PlainOutlineView* outline, const QString& id);
+    static OutlineItem rowOf(const NodeHelperBase& helper, const QString& id);
     // The first place of each id among the nodes; ids that are not there are left out.
     static IndexSet positions(const QList<NodePtr>& nodes, const QStringList& ids);
     // Whether the live outline controller showing this outline shows search results: rows are

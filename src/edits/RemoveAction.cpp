@@ -165,7 +165,7 @@ std::optional<QStringList> RemoveAction::check(const QStringList& channels) cons
 
 void RemoveAction::insertNodes(const QStringList& folders, const QStringList& channels)
 {
-    if (!nodeView || EditRows::isSearching(nodeView))
+    if (!nodeView || !nodeHelper || EditRows::isSearching(nodeView))
         return;
     // Grouped by where the rebuilt tree has them: a channel whose category is archived now
     // stands at the root.
@@ -175,7 +175,7 @@ void RemoveAction::insertNodes(const QStringList& folders, const QStringList& ch
             groups.insert(*parent, id);
     for (const auto& [parent, ids] : groups.entries()) {
         // A parent hidden in a collapsed category shows the rows once it is expanded.
-        const OutlineItem parentRow = EditRows::rowOf(nodeView, parent);
+        const OutlineItem parentRow = EditRows::rowOf(*nodeHelper, parent);
         if (parentRow.isNull())
             continue;
         nodeCache->reset();

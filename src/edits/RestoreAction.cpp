@@ -72,7 +72,9 @@ void RestoreAction::insertNode(const QString& id)
         return;
     }
     // The own outline; a parent hidden in a collapsed category shows the row once expanded.
-    const OutlineItem parentRow = EditRows::rowOf(nodeView, *parent);
+    if (!nodeView || !nodeHelper)
+        return;
+    const OutlineItem parentRow = EditRows::rowOf(*nodeHelper, *parent);
     if (parentRow.isNull() || EditRows::isSearching(nodeView))
         return;
     nodeCache->reset();

@@ -59,6 +59,18 @@ struct Shown {
         if (layout.channels)
             QCOMPARE(rowIds(layout.channelOutline()), listedChannels());
     }
+
+    // One step of a removal, its undo or its redo: the ids' state, the rows, the totals and
+    // the history's lengths.
+    void verifyStep(const QStringList& ids, bool archived, const QStringList& rows, int undos, int redos) const
+    {
+        for (const QString& id : ids)
+            QVERIFY2(isArchived(id) == archived && schema().parent(id).has_value() != archived, qPrintable(id));
+        QCOMPARE(rowIds(outline()), rows);
+        verifyTotals();
+        QCOMPARE(changes().undos.size(), undos);
+        QCOMPARE(changes().redos.size(), redos);
+    }
 };
 
 } // namespace
@@ -98,11 +110,7 @@ private slots:
             QCOMPARE(rowIds(s.layout.channelOutline()), (QStringList{ids::piano, ids::rock}));
 
         s.tree()->removeSelected();
-        for (const QString& id : archived)
-            QVERIFY2(isArchived(id) && !schema().parent(id), qPrintable(id));
-        QCOMPARE(rowIds(s.outline()), removedRows);
-        s.verifyTotals();
-        QCOMPARE(changes().undos.size(), 1);
+        s.verifyStep(archived, true, removedRows, 1, 0);
         const auto record = std::dynamic_pointer_cast<RemoveChange>(changes().undos.last());
         QVERIFY(record);
         QCOMPARE(record->folders, (QStringList{ids::music, ids::jazz}));
@@ -111,23 +119,13 @@ private slots:
         QCOMPARE(recorded, (QStringList{ids::blue, ids::piano, ids::rock}));
 
         s.tree()->undoLastChange();
-        for (const QString& id : archived)
-            QVERIFY2(!isArchived(id) && schema().parent(id), qPrintable(id));
-        QCOMPARE(rowIds(s.outline()), undoneRows);
-        s.verifyTotals();
-        QVERIFY(changes().undos.isEmpty());
-        QCOMPARE(changes().redos.size(), 1);
+        s.verifyStep(archived, false, undoneRows, 0, 1);
         // The brought-back category shows its own children again.
         expand(s.outline(), {ids::music});
         QVERIFY(rowIds(s.outline()).contains(ids::jazz));
 
         s.tree()->redoLastChange();
-        for (const QString& id : archived)
-            QVERIFY2(isArchived(id) && !schema().parent(id), qPrintable(id));
-        QCOMPARE(rowIds(s.outline()), removedRows);
-        s.verifyTotals();
-        QCOMPARE(changes().undos.size(), 1);
-        QVERIFY(changes().redos.isEmpty());
+        s.verifyStep(archived, true, removedRows, 1, 0);
     }
 
     // A category left without children loses its disclosure triangle.
