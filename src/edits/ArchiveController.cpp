@@ -28,7 +28,8 @@ namespace quenlark {
 
 namespace {
 const QString file = QStringLiteral("Quenlark/ArchiveController");
-const QColor systemBlue(10, 132, 255);
+// Dark enough for white text in both appearances.
+const QColor systemBlue(0, 99, 214);
 
 QList<Data::Channel> archivedChannels(const QString& function)
 {
