@@ -8,6 +8,7 @@
 #include "TreeFixture.h"
 
 #include "edits/ArchiveWindow.h"
+#include "support/HarnessOptions.h"
 #include "toolkit/Appearance.h"
 #include "toolkit/Window.h"
 #include "toolkit/WindowFactory.h"
@@ -17,7 +18,6 @@
 #include <data/Repository.h>
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 #include <QTimer>
@@ -31,16 +31,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quenlark archive harness"));
 
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    const QCommandLineOption screenshot(QStringLiteral("screenshot"), QStringLiteral("Grab the window into <file> and quit."),
-                                        QStringLiteral("file"));
-    const QCommandLineOption dark(QStringLiteral("dark"), QStringLiteral("Use the dark appearance."));
-    parser.addOptions({screenshot, dark});
-    parser.process(app);
+    const HarnessOptions options = HarnessOptions::parse(app);
 
     TreeProfile profile;
-    if (parser.isSet(dark))
+    if (options.dark)
         AppearanceService::shared().setMode(AppearanceMode::dark);
     auto& repository = Common::Container::resolve<Data::Repository>();
     repository.channels.remove({ids::rock, ids::daily, ids::garden, ids::space}, true);
@@ -60,8 +54,7 @@ int main(int argc, char** argv)
     Window* window = controller->window();
     window->show();
 
-    if (parser.isSet(screenshot)) {
-        const QString file = parser.value(screenshot);
+    if (const QString file = options.screenshot; !file.isEmpty()) {
         QTimer::singleShot(800, &app, [window, file] { QApplication::exit(window->grab().save(file) ? 0 : 1); });
     }
     return app.exec();
