@@ -6,6 +6,7 @@
 #include "core/DownloadRun.h"
 #include "core/NotificationManager.h"
 #include "core/Services.h"
+#include "edits/ArchiveController.h"
 #include "shared/Settings.h"
 #include "mainwindow/FooterController.h"
 #include "player/VideoController.h"
@@ -133,6 +134,8 @@ void Services::subscriptionServiceFinished(std::shared_ptr<DownloadRun> run)
             if (EditableNodeController* channels = outlines.channelOutline())
                 channels->helper()->removeNodes(result.removed);
             refreshVisibleCounts(outlines.folderOutline());
+            if (auto* archive = Common::Views::resolve<ArchiveController>())
+                archive->reloadItems();
         }
 
         if (auto* footer = Common::Views::resolve<FooterController>()) {

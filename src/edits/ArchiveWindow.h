@@ -4,13 +4,14 @@
 
 namespace quenlark {
 
-// Stand-in until the window is built: an empty window under its storyboard name.
+// The archive window: 400 x 450, centred, holding an ArchiveController.
 class ArchiveWindow : public WindowController {
+    Q_OBJECT
 public:
-    static void registerStoryboard()
-    {
-        WindowFactory::registerWindow(QStringLiteral("ArchiveWindow"), QStringLiteral("ArchiveWindow"), [] { return new ArchiveWindow; });
-    }
+    static void registerStoryboard();
+
+protected:
+    void windowDidLoad() override;
 };
 
 } // namespace quenlark

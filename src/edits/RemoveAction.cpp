@@ -1,16 +1,25 @@
 #include "edits/RemoveAction.h"
 
-#include "shared/Changes.h"
+#include "edits/EditRows.h"
 #include "player/VideoController.h"
+#include "shared/Changes.h"
+#include "shared/Settings.h"
+#include "shared/TreeState.h"
+#include "toolkit/lists/PlainOutlineView.h"
 #include "tree/ChannelNodeController.h"
+#include "tree/LiveOutlines.h"
 #include "tree/NodeCacheBase.h"
 #include "tree/NodeHelperBase.h"
-#include "shared/TreeState.h"
 
+#include <common/Collection.h>
+#include <common/Identifier.h>
+#include <common/MapList.h>
 #include <common/Report.h>
 #include <common/Views.h>
+#include <data/Database.h>
 #include <data/Repository.h>
 #include <data/Schema.h>
+#include <data/sqlite/Transaction.h>
 
 namespace quenlark {
 
@@ -34,69 +43,79 @@ QStringList RemoveAction::channelIds(const QList<NodePtr>& targets) const
 {
     QStringList ids;
     for (const NodePtr& node : targets) {
-        if (node->type == NodeType::channel)
-            ids.append(node->id);
-        else if (node->type == NodeType::folder)
+        if (node->type == NodeType::folder)
             ids.append(_schema->descendants(node->id, Data::SchemaFilter::channels));
+        else
+            ids.append(node->id);
     }
     return ids;
 }
 
 bool RemoveAction::archive(const QStringList& folders, const QStringList& channels, bool removed)
 {
-    bool written = true;
-    if (!channels.isEmpty()) {
-        try {
+    if (folders.isEmpty() && channels.isEmpty())
+        return true;
+    QString function = QStringLiteral("channelRemoved(_:_:)");
+    try {
+        const auto connection = Data::Database::connection();
+        Data::Sqlite::Transaction transaction(*connection);
+        if (!channels.isEmpty())
             _repository->channels.remove(channels, removed);
-        } catch (const std::exception& error) {
-            Common::report(error, file, QStringLiteral("channelRemoved(_:_:)"));
-            written = false;
-        }
-    }
-    if (!folders.isEmpty()) {
-        try {
+        function = QStringLiteral("folderRemoved(_:_:)");
+        if (!folders.isEmpty())
             _repository->folders.remove(folders, removed);
-        } catch (const std::exception& error) {
-            Common::report(error, file, QStringLiteral("folderRemoved(_:_:)"));
-            written = false;
-        }
+        transaction.commit();
+    } catch (const std::exception& error) {
+        Common::report(error, file, function);
+        return false;
     }
-    return written;
-}
-
-void RemoveAction::removeFromTree(const QStringList& folders, const QStringList& channels)
-{
-    _schema->decrease(channels);
-    _schema->decrease(folders);
-    _schema->erase(channels);
-    _schema->erase(folders);
-}
-
-void RemoveAction::removeChannelListRows(const QStringList& channels)
-{
-    if (channels.isEmpty())
-        return;
-    if (auto* list = Common::Views::resolve<ChannelNodeController>(); list && list->nodeHelper)
-        list->nodeHelper->removeNodes(channels);
-}
-
-void RemoveAction::record(const QStringList& folders, const QStringList& channels)
-{
-    refreshCounts();
-    nodeCache->reset();
-    _changes->undos.append(std::make_shared<RemoveChange>(folders, channels));
+    return true;
 }
 
 void RemoveAction::clearVideoList(const QStringList& channels)
 {
-    for (const QString& id : channels) {
-        if (selectedChannels.contains(id)) {
-            selectedChannels = {};
-            if (auto* videos = Common::Views::resolve<VideoController>())
-                videos->reloadVideos();
-            return;
-        }
-    }
+    if (!Common::containsAny(channels, selectedChannels))
+        return;
+    selectedChannels = {};
+    // With nothing selected the list shows no rows until the next selection.
+    if (auto* videos = Common::Views::resolve<VideoController>())
+        videos->reloadVideos();
+}
+
+void RemoveAction::removeRows(const QStringList& ids)
+{
+    if (!nodeView || !nodeHelper)
+        return;
+    QList<OutlineItem> parents;
+    for (const NodePtr& node : nodeHelper->findNodes(ids))
+        if (const OutlineItem parent = nodeView->parentForItem(OutlineItem(node));
+            !parent.isNull() && !parents.contains(parent))
+            parents.append(parent);
+    nodeHelper->removeNodes(ids);
+    for (const OutlineItem& parent : parents)
+        if (nodeView->rowForItem(parent) >= 0 && nodeView->numberOfChildrenOfItem(parent) == 0)
+            nodeView->reloadItem(parent);
+}
+
+void RemoveAction::takeOut(const QStringList& folders, const QStringList& channels)
+{
+    // The unwatched counts leave the ancestors while the nodes are still linked to them.
+    _schema->decrease(channels);
+    _schema->decrease(folders);
+    _schema->erase(channels);
+    _schema->erase(folders);
+    clearVideoList(channels);
+    if (ChannelNodeController* list = liveOutlines().channels; list && !channels.isEmpty())
+        list->helper()->removeNodes(channels);
+    removeRows(channels + folders);
+    refreshCounts();
+}
+
+void RemoveAction::finish(const QStringList& folders, const QStringList& channels)
+{
+    nodeCache->reset();
+    _changes->undos.append(std::make_shared<RemoveChange>(folders, channels));
+    EditRows::refreshTotals();
 }
 
 void RemoveAction::removeMixed()
@@ -106,65 +125,89 @@ void RemoveAction::removeMixed()
         return;
     const QStringList folders = folderIds(targets);
     const QStringList channels = channelIds(targets);
-    archive(folders, channels, true);
-    removeFromTree(folders, channels);
-    clearVideoList(channels);
-    nodeHelper->removeNodes(channels + folders);
-    record(folders, channels);
+    if (!archive(folders, channels, true))
+        return;
+    takeOut(folders, channels);
+    finish(folders, channels);
 }
 
 void RemoveAction::removeFolders()
 {
-    const QList<NodePtr> targets = removeTargets();
-    if (targets.isEmpty())
-        return;
-    const QStringList folders = folderIds(targets);
-    const QStringList channels = channelIds(targets);
-    archive(folders, channels, true);
-    removeFromTree(folders, channels);
-    clearVideoList(channels);
-    removeChannelListRows(channels);
-    nodeHelper->removeNodes(channels + folders);
-    record(folders, channels);
+    removeMixed();
 }
 
 void RemoveAction::removeChannels()
 {
-    const QList<NodePtr> targets = removeTargets();
-    if (targets.isEmpty())
-        return;
     QStringList channels;
-    for (const NodePtr& node : targets)
+    for (const NodePtr& node : removeTargets())
         if (node->type == NodeType::channel)
             channels.append(node->id);
-    archive({}, channels, true);
-    removeFromTree({}, channels);
-    clearVideoList(channels);
-    removeChannelListRows(channels);
-    nodeHelper->removeNodes(channels);
-    record({}, channels);
+    if (channels.isEmpty() || !archive({}, channels, true))
+        return;
+    takeOut({}, channels);
+    finish({}, channels);
+}
+
+std::optional<QStringList> RemoveAction::check(const QStringList& channels) const
+{
+    QStringList archived;
+    if (channels.isEmpty())
+        return archived;
+    try {
+        for (const Data::Channel& channel : _repository->channels.getIds(channels, Data::Sort::none, Data::State::archived))
+            archived.append(channel.id);
+    } catch (const std::exception& error) {
+        Common::report(error, file, QStringLiteral("check(channels:)"));
+        return std::nullopt;
+    }
+    return archived;
+}
+
+void RemoveAction::insertNodes(const QStringList& folders, const QStringList& channels)
+{
+    if (!nodeView || !nodeHelper || EditRows::isSearching(nodeView))
+        return;
+    // Grouped by where the rebuilt tree has them: a channel whose category is archived now
+    // stands at the root.
+    Common::MapList<QString, QString> groups;
+    for (const QString& id : folders + channels)
+        if (const std::optional<QString> parent = _schema->parent(id))
+            groups.insert(*parent, id);
+    for (const auto& [parent, ids] : groups.entries()) {
+        // A parent hidden in a collapsed category shows the rows once it is expanded.
+        const OutlineItem parentRow = EditRows::rowOf(*nodeHelper, parent);
+        if (parentRow.isNull())
+            continue;
+        nodeCache->reset();
+        nodeCache->set(parent);
+        if (const IndexSet rows = EditRows::positions(nodeCache->nodes, ids); !rows.isEmpty())
+            nodeView->insertItems(rows, parentRow, PlainOutlineView::Animation::Gap);
+        if (parent == Common::Identifier::empty)
+            nodeView->expandItem(parentRow);
+    }
 }
 
 bool RemoveAction::undo(const std::shared_ptr<RemoveChange>& change)
 {
-    // Channels restored meanwhile (or gone) are left out.
-    QStringList channels;
-    try {
-        for (const Data::Channel& channel : _repository->channels.getIds(change->channels, Data::Sort::none, Data::State::archived))
-            channels.append(channel.id);
-    } catch (const std::exception& error) {
-        Common::report(error, file, QStringLiteral("undo(_:)"));
+    // Channels restored from the archive window meanwhile, or gone, are left alone.
+    const std::optional<QStringList> channels = check(change->channels);
+    if (!channels)
         return false;
-    }
-    // Nothing left to bring back: the record has had its day and goes.
-    if (change->folders.isEmpty() && channels.isEmpty())
+    if (change->folders.isEmpty() && channels->isEmpty())
         return true;
-    if (!archive(change->folders, channels, false))
+    if (!archive(change->folders, *channels, false))
         return false;
     _schema->set();
-    reloadOutlines();
+    if (windowLayout.wrappedValue() == WindowLayout::triple) {
+        insertNodes(change->folders, {});
+        EditRows::insertChannelListRows(*channels);
+    } else {
+        insertNodes(change->folders, *channels);
+    }
+    refreshCounts();
     nodeCache->reset();
-    _changes->redos.append(std::make_shared<RemoveChange>(change->folders, channels));
+    _changes->redos.append(std::make_shared<RemoveChange>(change->folders, *channels));
+    EditRows::refreshTotals();
     return true;
 }
 
@@ -172,10 +215,10 @@ bool RemoveAction::redo(const std::shared_ptr<RemoveChange>& change)
 {
     if (!archive(change->folders, change->channels, true))
         return false;
-    removeFromTree(change->folders, change->channels);
-    clearVideoList(change->channels);
-    reloadOutlines();
+    takeOut(change->folders, change->channels);
+    nodeCache->reset();
     _changes->undos.append(change);
+    EditRows::refreshTotals();
     return true;
 }
 

@@ -1,21 +1,90 @@
 #include "edits/RestoreAction.h"
 
+#include "edits/EditRows.h"
+#include "shared/Settings.h"
+#include "shared/TreeState.h"
+#include "toolkit/lists/PlainOutlineView.h"
+#include "tree/NodeCacheBase.h"
+
+#include <common/Identifier.h>
 #include <common/Report.h>
 #include <data/Repository.h>
 #include <data/Schema.h>
 
 namespace quenlark {
 
-void RestoreAction::restore(const QString& id)
+namespace {
+const QString file = QStringLiteral("Quenlark/RestoreAction");
+}
+
+bool RestoreAction::restore(const QString& id)
 {
     try {
         _repository->channels.remove(id, false);
     } catch (const std::exception& error) {
-        Common::report(error, QStringLiteral("Quenlark/RestoreAction"), QStringLiteral("restore(_:)"));
+        Common::report(error, file, QStringLiteral("restore(_:)"));
+        return false;
+    }
+    bool active = true;
+    try {
+        active = _repository->channels.get(id).has_value();
+        if (active)
+            checkParent(id);
+    } catch (const std::exception& error) {
+        // The channel is active already: the tree follows the database all the same.
+        Common::report(error, file, QStringLiteral("restore(_:)"));
+    }
+    _schema->clear();
+    _schema->set();
+    if (active)
+        insertNode(id);
+    refreshCounts();
+    EditRows::refreshTotals();
+    return active;
+}
+
+void RestoreAction::checkParent(const QString& id)
+{
+    const std::optional<Data::Channel> channel = _repository->channels.get(id);
+    if (!channel || channel->parent == Common::Identifier::empty)
+        return;
+    // A category that no longer exists would leave the channel under a parent the tree lacks.
+    const std::optional<Data::Folder> folder = _repository->folders.get(channel->parent);
+    if (!folder || folder->removed)
+        _repository->channels.move({id}, Common::Identifier::empty);
+}
+
+void RestoreAction::insertNode(const QString& id)
+{
+    try {
+        if (!_repository->channels.get(id))
+            return;
+    } catch (const std::exception& error) {
+        Common::report(error, file, QStringLiteral("insertNode(_:)"));
         return;
     }
-    _schema->set();
-    reloadOutlines();
+    const std::optional<QString> parent = _schema->parent(id);
+    if (!parent)
+        return;
+    if (windowLayout.wrappedValue() == WindowLayout::triple) {
+        if (selectedFolders.contains(*parent))
+            EditRows::insertChannelListRows({id});
+        return;
+    }
+    // The own outline; a parent hidden in a collapsed category shows the row once expanded.
+    if (!nodeView || !nodeHelper)
+        return;
+    const OutlineItem parentRow = EditRows::rowOf(*nodeHelper, *parent);
+    if (parentRow.isNull() || EditRows::isSearching(nodeView))
+        return;
+    nodeCache->reset();
+    nodeCache->set(*parent);
+    if (nodeView->isItemExpanded(parentRow) || nodeView->isExpandable(parentRow)) {
+        if (const IndexSet rows = EditRows::positions(nodeCache->nodes, {id}); !rows.isEmpty())
+            nodeView->insertItems(rows, parentRow, PlainOutlineView::Animation::Gap);
+    } else {
+        nodeView->reloadItem(parentRow);
+    }
 }
 
 } // namespace quenlark

@@ -8,6 +8,7 @@
 #include "core/LifeCycle.h"
 #include "core/NotificationManager.h"
 #include "core/Services.h"
+#include "edits/ArchiveController.h"
 #include "shared/Settings.h"
 #include "mainwindow/FooterController.h"
 #include "mainwindow/HeaderController.h"
@@ -18,6 +19,7 @@
 #include "player/UpdateBanner.h"
 #include "player/VideoController.h"
 #include "toolkit/NSLabel.h"
+#include "toolkit/lists/ListView.h"
 #include "toolkit/lists/OutlineView.h"
 #include "toolkit/lists/PlainOutlineView.h"
 #include "tree/ChannelNodeController.h"
@@ -320,6 +322,28 @@ private Q_SLOTS:
         QVERIFY(!s.videos.channelCache.channels.contains(gone));
         QCOMPARE(s.footerCounts(), QStringLiteral("Subscriptions: 49 | Videos: %1").arg(total));
         QCOMPARE(s.badge.last(), QStringLiteral("badge %1").arg(total));
+    }
+
+    // An open archive window reads its list again after a run that removed channels, and only
+    // then.
+    void archiveListFollowsRemovals()
+    {
+        SignedIn s;
+        s.populate();
+        QVERIFY(s.run());
+        ArchiveController archive;
+        archive.view();
+        QVERIFY(archive.listView->items.isEmpty());
+        const QString archived = s.youtube.channels[3].id;
+        s.repository.channels.remove(archived, true);
+
+        QVERIFY(s.run(false));
+        QVERIFY(archive.listView->items.isEmpty());
+
+        s.youtube.channels[7].isSubscribed = false;
+        QVERIFY(s.run(false));
+        QCOMPARE(archive.listView->items.size(), 1);
+        QCOMPARE(archive.listView->items[0].id, archived);
     }
 
     // A listing that fails half-way cannot tell who unsubscribed: nothing is removed, the

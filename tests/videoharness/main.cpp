@@ -12,11 +12,11 @@
 #include "player/UpdateBanner.h"
 #include "player/VideoItem.h"
 #include "shared/TreeState.h"
+#include "support/HarnessOptions.h"
 #include "toolkit/Appearance.h"
 #include "toolkit/Layout.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -30,19 +30,13 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quenlark video harness"));
 
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    const QCommandLineOption screenshot(QStringLiteral("screenshot"), QStringLiteral("Grab the window into <file> and quit."),
-                                        QStringLiteral("file"));
-    const QCommandLineOption dark(QStringLiteral("dark"), QStringLiteral("Use the dark appearance."));
-    parser.addOptions({screenshot, dark});
-    parser.process(app);
+    const HarnessOptions options = HarnessOptions::parse(app);
 
     VideoProfile profile;
     ThumbnailHost host;
     // One video the image host has no picture for.
     host.server.route(QStringLiteral("/vi/pianoScale1/mqdefault.jpg"), LoopbackServer::Response::error(404));
-    if (parser.isSet(dark))
+    if (options.dark)
         AppearanceService::shared().setMode(AppearanceMode::dark);
 
     ShownList<> shown({340, 900});
@@ -53,8 +47,7 @@ int main(int argc, char** argv)
     // A download brought three videos for the channels shown.
     list.newVideosFound({{ids::cook, 2}, {ids::garden, 1}, {ids::rock, 4}});
 
-    if (parser.isSet(screenshot)) {
-        const QString file = parser.value(screenshot);
+    if (const QString file = options.screenshot; !file.isEmpty()) {
         QElapsedTimer clock;
         clock.start();
         auto* poll = new QTimer(&app);
