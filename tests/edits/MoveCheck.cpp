@@ -73,7 +73,7 @@ QString rowsDisagreement(EditableNodeController* controller)
     if (controller->isSearching())
         return {};
     PlainOutlineView* outline = controller->outlineView->outlineView;
-    if (auto* list = qobject_cast<ChannelNodeController*>(controller)) {
+    if (qobject_cast<ChannelNodeController*>(controller)) {
         ChannelNodeCache fresh;
         fresh.set(selectedFolders);
         QStringList rows;
