@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
 #include <QVBoxLayout>
 
 namespace quenlark {
@@ -241,6 +242,13 @@ void MarkController::appearanceChanged()
     optionBox->setStyleSheet(QStringLiteral("#optionBox { border: 1px solid %1; border-radius: 6px; }")
                                  .arg(separatorColor().name()));
     countLabel->setTextColor(secondaryLabelColor());
+    // The dark palette draws an empty box nearly in the background's colour.
+    for (NSCheckBox* option : options()) {
+        QPalette palette = option->palette();
+        palette.setColor(QPalette::Base, Colors::isDark() ? QColor(0x3a, 0x3a, 0x3c) : QColor(Qt::white));
+        palette.setColor(QPalette::Window, Colors::isDark() ? QColor(0x5a, 0x5a, 0x5e) : QGuiApplication::palette().color(QPalette::Window));
+        option->setPalette(palette);
+    }
 }
 
 } // namespace quenlark
