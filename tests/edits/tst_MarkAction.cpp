@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "EditingFixture.h"
+#include "EditsTest.h"
 
 #include "edits/MarkAction.h"
 #include "mainwindow/FooterController.h"
@@ -27,31 +28,10 @@
 
 using namespace quenlark;
 using namespace tree_test;
+using namespace edits_test;
 
 namespace {
 const QString root = Common::Identifier::empty;
-
-Data::Repository& repository()
-{
-    return Common::Container::resolve<Data::Repository>();
-}
-
-Data::Schema& schema()
-{
-    return Common::Container::resolve<Data::Schema>();
-}
-
-Changes& changes()
-{
-    return Common::Container::resolve<Changes>();
-}
-
-QStringList sortedIds(const QSet<QString>& set)
-{
-    QStringList list(set.cbegin(), set.cend());
-    list.sort();
-    return list;
-}
 
 // The fixture's unwatched videos of these channels, as the fixture made them.
 QStringList unwatchedOf(const QStringList& channels)
@@ -82,14 +62,6 @@ QStringList wrongCounters()
         if (fresh.videoCount(id) != schema().videoCount(id))
             wrong.append(QStringLiteral("%1=%2, counted %3").arg(id).arg(schema().videoCount(id)).arg(fresh.videoCount(id)));
     return wrong;
-}
-
-void select(PlainOutlineView* outline, const QStringList& ids)
-{
-    IndexSet rows;
-    for (const QString& id : ids)
-        rows.add(rowOf(outline, id));
-    outline->selectRowIndexes(rows, false);
 }
 
 // The outline rows on screen whose count differs from the tree's counter.
@@ -359,10 +331,7 @@ private slots:
         QCOMPARE(schema().videoCount(), total);
         QCOMPARE(schema().videoCount(ids::music), music);
         QCOMPARE(screen.footer.videoCount, -1);
-        QFile log(Common::reportLogPath());
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        const QByteArray logged = log.readAll();
-        QVERIFY2(logged.contains("Quenlark/MarkAction") && logged.contains(operation.toUtf8()), logged.constData());
+        QVERIFY(reported("Quenlark/MarkAction", operation.toUtf8()));
     }
 
     // In three columns a marking from the category outline redraws the counts of both outlines.

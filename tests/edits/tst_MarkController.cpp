@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "TreeFixture.h"
+#include "EditsTest.h"
 
 #include "edits/MarkAction.h"
 #include "edits/MarkController.h"
@@ -20,30 +20,9 @@
 
 using namespace quenlark;
 using namespace tree_test;
+using namespace edits_test;
 
 namespace {
-Data::Repository& repository()
-{
-    return Common::Container::resolve<Data::Repository>();
-}
-
-Data::Schema& schema()
-{
-    return Common::Container::resolve<Data::Schema>();
-}
-
-Changes& changes()
-{
-    return Common::Container::resolve<Changes>();
-}
-
-QStringList sortedIds(const QSet<QString>& set)
-{
-    QStringList list(set.cbegin(), set.cend());
-    list.sort();
-    return list;
-}
-
 // "id:seconds old[:watched]", stored in one channel at the root.
 void store(const QStringList& videos, const QDateTime& now = QDateTime::currentDateTimeUtc())
 {
@@ -253,10 +232,7 @@ private slots:
                  how == QLatin1String("mark") ? 1 : 2);
         QCOMPARE(schema().videoCount(), how == QLatin1String("mark") ? 1 : 2);
         if (how == QLatin1String("refused")) {
-            QFile log(Common::reportLogPath());
-            QVERIFY(log.open(QIODevice::ReadOnly));
-            const QByteArray logged = log.readAll();
-            QVERIFY(logged.contains("Quenlark/MarkController") && logged.contains("markVideos()"));
+            QVERIFY(reported("Quenlark/MarkController", "markVideos()"));
         }
     }
 };

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "EditingFixture.h"
+#include "EditsTest.h"
 
 #include "edits/ShareAction.h"
 #include "toolkit/SharingMenu.h"
@@ -20,18 +21,11 @@
 
 using namespace quenlark;
 using namespace tree_test;
+using namespace edits_test;
 
 namespace {
 const QString root = Common::Identifier::empty;
 const QString emptyCategory = QStringLiteral("f-empty");
-
-void select(PlainOutlineView* outline, const QStringList& ids)
-{
-    IndexSet rows;
-    for (const QString& id : ids)
-        rows.add(rowOf(outline, id));
-    outline->selectRowIndexes(rows, false);
-}
 
 QString entry(const QString& id, const QString& title = {})
 {
@@ -120,10 +114,7 @@ private slots:
         const QString text = shown.mixed->shareAction->getString(false);
         Data::Database::open(Common::FileSystem::database());
         QCOMPARE(text, entry(ids::garden));
-        QFile log(Common::reportLogPath());
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        const QByteArray logged = log.readAll();
-        QVERIFY(logged.contains("Quenlark/ShareAction") && logged.contains("getString(withTitle:)"));
+        QVERIFY(reported("Quenlark/ShareAction", "getString(withTitle:)"));
     }
 
     // The menu opens beside the selected row; "Copy" and "E-mail" hand over the text as it is.
