@@ -2,29 +2,45 @@
 
 #include "edits/ActionBase.h"
 
+#include <QSet>
+#include <functional>
+
+namespace Data {
+struct Video;
+}
+
 namespace quenlark {
 
 class MarkChange;
+class VideoCache;
 
-// Marks videos as watched and records which ones did change.
-// Stand-in of the full action: the database, the counters, the visible counts, the badge and the
-// record; the video list's own rows are left to the real one.
+// Marks videos as watched in bulk and records exactly the ones that changed, so that undo gives
+// back their unwatched state and nothing else. Only the rows on screen are redrawn; the outlines
+// and the video list keep their selection and scroll position.
 class MarkAction : public ActionBase {
 public:
     using ActionBase::ActionBase;
 
-    void markAll();
     // The unwatched videos of the target channels and of every channel below the target
-    // categories.
+    // categories (the root row stands for every channel).
     void markSelected();
+    void markAll();
 
-    // Both give false when the database refused the change; the record then went nowhere.
+    // Both give false when the database refused the change; nothing else has changed then.
     bool undo(const std::shared_ptr<MarkChange>& change);
     bool redo(const std::shared_ptr<MarkChange>& change);
 
+    // After a marking has reached the database and the in-memory tree: the counts of the outline
+    // rows on screen, the watched marks of the video rows on screen whose video `changed` picks,
+    // the video list's cache (through `cache`), the footer's video count and the Dock badge.
+    static void showMarked(const std::function<bool(const Data::Video&)>& changed, bool watched,
+                           const std::function<void(VideoCache&)>& cache);
+    // The same for a set of video ids.
+    static void showMarked(const QSet<QString>& videos, bool watched);
+
 private:
-    void finish(QSet<QString> videos);
-    static void refreshAfterChange();
+    // Writes the record's videos back with `watched` and rebuilds the tree from the database.
+    bool apply(const MarkChange& change, bool watched, const QString& function);
 };
 
 } // namespace quenlark

@@ -4,13 +4,15 @@
 
 namespace quenlark {
 
-// Stand-in until the window is built: an empty window under its storyboard name.
+// The mark-by-time dialog's window: 400 x 291, centred, without title-bar buttons; Escape
+// closes it. Its content is a MarkController.
 class MarkWindow : public WindowController {
+    Q_OBJECT
 public:
-    static void registerStoryboard()
-    {
-        WindowFactory::registerWindow(QStringLiteral("MarkWindow"), QStringLiteral("MarkWindow"), [] { return new MarkWindow; });
-    }
+    static void registerStoryboard();
+
+protected:
+    void windowDidLoad() override;
 };
 
 } // namespace quenlark

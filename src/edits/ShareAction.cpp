@@ -1,47 +1,62 @@
 #include "edits/ShareAction.h"
 
+#include "toolkit/SharingMenu.h"
+#include "toolkit/lists/PlainOutlineView.h"
+#include "toolkit/lists/TableRowView.h"
+
 #include <common/Report.h>
+#include <common/StringBuilder.h>
 #include <common/YouTube.h>
 #include <data/Repository.h>
-#include <data/Schema.h>
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QHash>
 
 namespace quenlark {
 
+namespace {
+void appendEntry(QString& text, const QString& id, const QString& title, bool withTitle)
+{
+    if (withTitle)
+        Common::appendLine(text, title, 1);
+    Common::appendLine(text, Common::YouTube::channelURL(id).toString(), 1);
+    text += QStringLiteral("\r\n");
+}
+} // namespace
+
 QString ShareAction::getString(bool withTitle) const
 {
-    QStringList ids;
+    QString text;
     for (const NodePtr& node : targetNodes()) {
-        if (node->type == NodeType::channel)
-            ids.append(node->id);
-        else
-            ids.append(_schema->descendants(node->id, Data::SchemaFilter::channels));
-    }
-    if (ids.isEmpty())
-        return {};
-    QHash<QString, QString> titles;
-    if (withTitle) {
+        if (node->type == NodeType::channel) {
+            appendEntry(text, node->id, node->title, withTitle);
+            continue;
+        }
         try {
-            for (const Data::Channel& channel : _repository->channels.getIds(ids, Data::Sort::none, Data::State::all))
-                titles.insert(channel.id, channel.title);
+            for (const Data::Channel& channel : _repository->channels.get(node->id, Data::Sort::title, Data::State::active))
+                appendEntry(text, channel.id, channel.title, withTitle);
         } catch (const std::exception& error) {
             Common::report(error, QStringLiteral("Quenlark/ShareAction"), QStringLiteral("getString(withTitle:)"));
         }
     }
-    QString text;
-    for (const QString& id : ids) {
-        if (withTitle)
-            text += titles.value(id) + QLatin1Char('\n');
-        text += Common::YouTube::channelURL(id).toString() + QLatin1Char('\n');
-        text += QLatin1Char('\n');
-    }
     return text;
 }
 
-void ShareAction::share(const QString&) {}
+void ShareAction::share(const QString& text)
+{
+    if (!nodeView)
+        return;
+    int row = nodeView->clickedRow();
+    if (row == -1)
+        row = nodeView->selectedRow();
+    if (row == -1)
+        return;
+    // A row scrolled out of view has no place to show the menu at.
+    TableRowView* rowView = nodeView->rowViewAtRow(row, false);
+    if (!rowView)
+        return;
+    showSharingMenu(text, rowView, rowView->rect());
+}
 
 void ShareAction::copy(bool withTitle)
 {

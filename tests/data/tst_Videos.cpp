@@ -28,6 +28,8 @@ private Q_SLOTS:
     void insertRollsBackOnFailure();
     void erase();
     void setWatched();
+    void markUnwatchedAsWatched_data();
+    void markUnwatchedAsWatched();
     void metadata();
     void metadataRollsBackOnFailure();
 
@@ -273,6 +275,41 @@ void tst_Videos::setWatched()
     QVERIFY(videos.identifiers(2).isEmpty());
     videos.setWatched(false);
     QCOMPARE(videos.identifiers(2).size(), 5);
+}
+
+// Gives exactly the videos it changed; a refused write changes none of them.
+void tst_Videos::markUnwatchedAsWatched_data()
+{
+    QTest::addColumn<QStringList>("channels"); // "*": every video
+    QTest::addColumn<QStringList>("marked");
+    QTest::addColumn<bool>("failing");
+    QTest::newRow("every video") << QStringList{"*"} << QStringList{"v1", "v3", "v5"} << false;
+    QTest::newRow("one channel") << QStringList{"b"} << QStringList{"v3", "v5"} << false;
+    QTest::newRow("a repeated and an unknown channel") << QStringList{"a", "a", "x"} << QStringList{"v1"} << false;
+    QTest::newRow("no channel") << QStringList{} << QStringList{} << false;
+    QTest::newRow("every video, refused half-way") << QStringList{"*"} << QStringList{} << true;
+    QTest::newRow("one channel, refused half-way") << QStringList{"b"} << QStringList{} << true;
+}
+
+void tst_Videos::markUnwatchedAsWatched()
+{
+    QFETCH(QStringList, channels);
+    QFETCH(QStringList, marked);
+    QFETCH(bool, failing);
+    const bool all = channels == QStringList{"*"};
+    const auto mark = [&] { return all ? videos.markUnwatchedAsWatched() : videos.markUnwatchedAsWatched(channels); };
+    if (failing) {
+        injectFailure("videos", "UPDATE", "NEW.id = 'v5'");
+        QVERIFY_THROWS_EXCEPTION(Common::Exception, mark());
+        QCOMPARE(sortedSet(videos.identifiers(2)), (QStringList{"v1", "v3", "v5"}));
+        return;
+    }
+    QCOMPARE(sortedSet(mark()), marked);
+    QStringList left = {"v1", "v3", "v5"};
+    for (const QString& id : marked)
+        left.removeOne(id);
+    QCOMPARE(sortedSet(videos.identifiers(2)), left);
+    QVERIFY(mark().isEmpty());
 }
 
 void tst_Videos::metadata()

@@ -303,4 +303,18 @@ void Videos::setWatchedVideos(bool watched, const QSet<QString>& videos) const
     });
 }
 
+QSet<QString> Videos::markUnwatchedAsWatched() const
+{
+    return guarded("Marking every unwatched video", file, "markUnwatchedAsWatched()",
+                   [&] { return ids("UPDATE videos SET watched = 1 WHERE watched = 0 RETURNING id"); });
+}
+
+QSet<QString> Videos::markUnwatchedAsWatched(const QStringList& channels) const
+{
+    return guarded("Marking the unwatched videos of channels", file, "markUnwatchedAsWatched(channels:)", [&] {
+        const QByteArray sql = "UPDATE videos SET watched = 1 WHERE watched = 0 AND " + ofChannels + " RETURNING id";
+        return channels.isEmpty() ? QSet<QString>() : ids(sql, jsonList(channels));
+    });
+}
+
 } // namespace Data

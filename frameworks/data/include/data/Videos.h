@@ -42,6 +42,10 @@ public:
     void setWatchedChannels(bool watched, const QStringList& channels) const;
     void setWatchedVideos(bool watched, const QStringList& videos) const;
     void setWatchedVideos(bool watched, const QSet<QString>& videos) const;
+    // Sets the unwatched videos (of the channels) watched and gives the ids it changed. One
+    // statement: a video stored meanwhile is either marked and among the ids, or left alone.
+    QSet<QString> markUnwatchedAsWatched() const;
+    QSet<QString> markUnwatchedAsWatched(const QStringList& channels) const;
 };
 
 } // namespace Data
