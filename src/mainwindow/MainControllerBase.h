@@ -66,6 +66,8 @@ private:
     void placeColumns(const QList<QWidget*>& panes, const QList<int>& holding, const QList<int>& positions);
     void applySizes();
     void slide(QWidget* view, ConstraintKind kind, qreal constant);
+    // Empties the video list and its cache.
+    void clearVideos();
     // Empties a tree of the layout being left: its cache and the root row.
     static void clearTree(NodeCacheBase* cache, OutlineView* outline);
 

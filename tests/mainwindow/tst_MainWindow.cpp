@@ -31,6 +31,8 @@
 #include "tree/MixedNodeCache.h"
 #include "tree/MixedNodeController.h"
 
+#include <common/Identifier.h>
+
 #include <QScreen>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -134,6 +136,48 @@ private Q_SLOTS:
         after.removeLast();
         QCOMPARE(after, before);
         QCOMPARE(m.videoController->view()->width(), 300);
+    }
+
+    // Selecting the root lists every video of the tree, which takes long on a large database: the
+    // window paints first, and the tree's first row and its videos follow.
+    void firstPaintBeforeVideos_data() { columns_data(); }
+
+    void firstPaintBeforeVideos()
+    {
+        QFETCH(int, layout);
+        TreeProfile profile;
+        windowLayout = WindowLayout(layout);
+        QWidget window;
+        auto* main = new MainControllerBase;
+        main->setParent(&window);
+        struct FirstPaint : QObject {
+            MainControllerBase* main;
+            int videos = -1;
+            QStringList folders;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint && videos < 0) {
+                    videos = int(main->videoController->videoCache.videos.size());
+                    folders = selectedFolders;
+                }
+                return false;
+            }
+        } paint;
+        paint.main = main;
+        main->view()->installEventFilter(&paint);
+        auto* box = new QVBoxLayout(&window);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->addWidget(main->view());
+        window.resize(1300, 800);
+        window.show();
+        QTRY_VERIFY(paint.videos >= 0);
+        QCOMPARE(paint.videos, 0);
+        QVERIFY(paint.folders.isEmpty());
+        QTRY_COMPARE(selectedFolders, QStringList{Common::Identifier::empty});
+        if (layout == int(WindowLayout::double_))
+            QTRY_VERIFY(!main->videoController->videoCache.videos.isEmpty());
+        else
+            QTRY_VERIFY(main->nodeChannelController->outlineView->outlineView->numberOfRows() > 0);
     }
 
     void hiddenBarsAtStart()
