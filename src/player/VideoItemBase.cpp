@@ -256,14 +256,6 @@ void VideoItemBase::resizeEvent(QResizeEvent* event)
     TableCellView::resizeEvent(event);
 }
 
-void VideoItemBase::showEvent(QShowEvent* event)
-{
-    TableCellView::showEvent(event);
-    // The table fills a reused row while it is hidden, when a label's new text asks its row for no
-    // new layout: the channel title and the date would keep the widths of the old texts.
-    layoutIfNeeded(this);
-}
-
 void VideoItemBase::updateColors()
 {
     colorsDark = Colors::isDark();
