@@ -51,7 +51,7 @@ public:
     virtual void layoutTwoColumns();
     virtual void layoutThreeColumns();
     // Rebuilds the columns for the stored "windowLayout", whatever was shown before.
-    Q_INVOKABLE virtual void switchLayout();
+    virtual void switchLayout();
     // Slide the toolbar or the footer to where the stored setting puts it.
     virtual void updateToolbar();
     virtual void updateFooter();

@@ -26,20 +26,16 @@ namespace {
 // The controllers the layout and mode commands refresh, counting instead of refreshing. They
 // are registered without views: the commands only look them up.
 class CountingFooter : public FooterController {
-    Q_OBJECT
 public:
     int updates = 0;
-public slots:
-    void updateOptions() { ++updates; }
+    void updateOptions() override { ++updates; }
 };
 
 class CountingMain : public MainControllerBase {
-    Q_OBJECT
 public:
     int switches = 0;
     WindowLayout switchedTo = WindowLayout::double_;
-public slots:
-    void switchLayout()
+    void switchLayout() override
     {
         ++switches;
         switchedTo = windowLayout;
