@@ -1,12 +1,13 @@
 // The main window's root controller over the generated database (2,000 channels in 100
-// categories, 500,000 videos): from the start of its creation to its first paint, and a switch
-// from two columns to three and back.
+// categories, 500,000 videos): from the start of its creation to its first paint, from there until
+// the videos of the whole tree are listed, and then a switch from two columns to three and back.
 
 #include "BenchHome.h"
 #include "DataGenerator.h"
 #include "Figures.h"
 
 #include "mainwindow/MainControllerBase.h"
+#include "player/VideoController.h"
 #include "shared/Settings.h"
 
 #include <data/Database.h>
@@ -60,6 +61,16 @@ double showWindow(Shown& shown)
     });
 }
 
+// From the first paint until the tree's first row is selected and its videos are listed, which
+// the window does after showing itself.
+double fillList(MainControllerBase& main)
+{
+    return milliseconds([&] {
+        while (main.videoController->videoCache.videos.isEmpty())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    });
+}
+
 double switchTwice(MainControllerBase& main)
 {
     return milliseconds([&] {
@@ -84,13 +95,15 @@ int main(int argc, char** argv)
     windowLayout = WindowLayout::double_;
 
     constexpr int rounds = 5;
-    std::vector<double> show, switches;
+    std::vector<double> show, fill, switches;
     for (int i = 0; i < rounds; ++i) {
         Shown shown;
         show.push_back(showWindow(shown));
+        fill.push_back(fillList(*shown.main));
         switches.push_back(switchTwice(*shown.main));
     }
     figure(QStringLiteral("main_window_show_ms"), median(show), QStringLiteral("ms"));
+    figure(QStringLiteral("main_window_list_ms"), median(fill), QStringLiteral("ms"));
     figure(QStringLiteral("layout_switch_ms"), median(switches), QStringLiteral("ms"));
     Data::Database::close();
     return 0;

@@ -24,7 +24,6 @@
 #include <common/YouTube.h>
 
 #include <QDesktopServices>
-#include <QMetaObject>
 #include <QUrl>
 #include <QWebEngineHistory>
 
@@ -38,18 +37,10 @@ void refreshToolbar()
         toolbar->updateButtons();
 }
 
-// The footer's options and the root controller's layout switch are reached by name: they are
-// slots of the window's own controllers.
-template <class T>
-void invoke(const char* method)
-{
-    if (auto* controller = Common::Views::resolve<T>())
-        QMetaObject::invokeMethod(controller, method, Qt::DirectConnection);
-}
-
 void updateFooterOptions()
 {
-    invoke<FooterController>("updateOptions");
+    if (auto* footer = Common::Views::resolve<FooterController>())
+        footer->updateOptions();
 }
 
 void reloadVideos()
@@ -305,7 +296,8 @@ void CommandPalette::setWindowLayout(WindowLayout layout)
     selectedChannels = {};
     selectedFolders = {};
     windowLayout = layout;
-    invoke<MainControllerBase>("switchLayout");
+    if (auto* main = Common::Views::resolve<MainControllerBase>())
+        main->switchLayout();
     refreshToolbar();
     updateFooterOptions();
 }

@@ -24,7 +24,7 @@ public:
     // The text, " - ", the value and "%"; the value as given, not clamped.
     void showProgress(const QString& text, int value);
     void updateCounts();
-    Q_INVOKABLE void updateOptions();
+    virtual void updateOptions();
     // Hover and leave of the label reach the controller from now on.
     void installTrackingArea(NSLabel* label);
 

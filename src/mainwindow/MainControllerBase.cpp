@@ -19,8 +19,10 @@
 #include "tree/MixedNodeController.h"
 
 #include <QSplitter>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <utility>
 #include <QWidget>
 
 namespace quenlark {
@@ -48,6 +50,9 @@ MainControllerBase::MainControllerBase()
                                                           footerController, nodeMixedController, nodeFolderController,
                                                           nodeChannelController, videoController, youTubeController})
         child->setParent(this);
+    for (NodeControllerBase* tree : std::initializer_list<NodeControllerBase*>{nodeMixedController, nodeFolderController,
+                                                                              nodeChannelController})
+        tree->selectAfterFirstPaint = true;
     _sizing.setSingleShot(true);
     _sizing.setInterval(sizingDelayMsecs);
     connect(&_sizing, &QTimer::timeout, this, &MainControllerBase::applySizes);
@@ -166,22 +171,30 @@ void MainControllerBase::clearTree(NodeCacheBase* cache, OutlineView* outline)
         plain->removeItems(IndexSet::fromList({0}), OutlineItem(), PlainOutlineView::Animation::None);
 }
 
+void MainControllerBase::clearVideos()
+{
+    // Freeing the videos of a whole tree (hundreds of thousands) would hold the window up; they
+    // are let go on a worker thread. The list is emptied before the trees are, so that the
+    // selection changes their clearing makes reload an empty list.
+    QList<Data::Video> videos = std::exchange(videoController->videoCache.videos, {});
+    if (!videos.isEmpty())
+        QThreadPool::globalInstance()->start([videos = std::move(videos)]() mutable { videos = {}; });
+    videoController->tableView->tableView->reloadData();
+}
+
 void MainControllerBase::switchLayout()
 {
     while (splitView->count() > 0)
         splitView->widget(0)->setParent(_parking);
+    clearVideos();
     if (windowLayout == WindowLayout::triple) {
         clearTree(nodeMixedController->nodeCache.get(), nodeMixedController->outlineView);
-        videoController->videoCache.videos.clear();
-        videoController->tableView->tableView->reloadData();
         layoutThreeColumns();
         nodeFolderController->reload();
     } else {
         clearTree(nodeFolderController->nodeCache.get(), nodeFolderController->outlineView);
         if (nodeChannelController->nodeCache)
             nodeChannelController->clear();
-        videoController->videoCache.videos.clear();
-        videoController->tableView->tableView->reloadData();
         layoutTwoColumns();
         nodeMixedController->reload();
     }

@@ -51,7 +51,7 @@ public:
     virtual void layoutTwoColumns();
     virtual void layoutThreeColumns();
     // Rebuilds the columns for the stored "windowLayout", whatever was shown before.
-    Q_INVOKABLE virtual void switchLayout();
+    virtual void switchLayout();
     // Slide the toolbar or the footer to where the stored setting puts it.
     virtual void updateToolbar();
     virtual void updateFooter();
@@ -66,6 +66,8 @@ private:
     void placeColumns(const QList<QWidget*>& panes, const QList<int>& holding, const QList<int>& positions);
     void applySizes();
     void slide(QWidget* view, ConstraintKind kind, qreal constant);
+    // Empties the video list and its cache.
+    void clearVideos();
     // Empties a tree of the layout being left: its cache and the root row.
     static void clearTree(NodeCacheBase* cache, OutlineView* outline);
 

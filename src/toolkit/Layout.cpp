@@ -582,8 +582,9 @@ protected:
                 apply();
                 break;
             case QEvent::Show:
-                if (dirty)
-                    apply();
+                // A hidden subview's new size hint asks for no layout (lists refill reused cells
+                // while they are hidden), so a shown container lays out again whatever it knew.
+                apply();
                 break;
             default:
                 break;

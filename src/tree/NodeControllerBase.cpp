@@ -1,6 +1,7 @@
 #include "tree/NodeControllerBase.h"
 
 #include "shared/Changes.h"
+#include "toolkit/AfterPaint.h"
 #include "toolkit/Colors.h"
 #include "toolkit/Layout.h"
 #include "toolkit/lists/OutlineView.h"
@@ -138,8 +139,17 @@ void NodeControllerBase::appearFirstTime(NodeHelperBase& helper)
         return;
     isLoaded = true;
     helper.expandRoot();
-    if (outlineView->outlineView->numberOfRows() > 0)
-        outlineView->outlineView->selectRowIndexes(IndexSet(0), false);
+    PlainOutlineView* outline = outlineView->outlineView;
+    if (!selectAfterFirstPaint) {
+        if (outline->numberOfRows() > 0)
+            outline->selectRowIndexes(IndexSet(0), false);
+        return;
+    }
+    afterFirstPaint(outline, [outline] {
+        // A selection made meanwhile stays.
+        if (outline->numberOfRows() > 0 && outline->numberOfSelectedRows() == 0)
+            outline->selectRowIndexes(IndexSet(0), false);
+    });
 }
 
 int NodeControllerBase::treeChildCount(const NodeCacheBase& cache, const OutlineItem& item, int filter,

@@ -46,6 +46,9 @@ public:
     Common::Dependency<Data::Schema> _schema;
     Common::Dependency<Changes> _changes;
     bool isLoaded = false;
+    // The first appearance's selection waits for the outline's first paint: the main window
+    // sets it, since selecting the root lists every video and would hold back its first frame.
+    bool selectAfterFirstPaint = false;
     // Set by the category outline (folder) and the channel list (channel); the mixed tree has none.
     std::optional<FocusedView> focusedView;
     // Guarded: once loaded they belong to the view, and a window may take them down first.

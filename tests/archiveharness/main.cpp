@@ -27,14 +27,15 @@ using namespace tree_test;
 
 int main(int argc, char** argv)
 {
-    TempProfile::isolateProcess();
+    HarnessOptions::prepareProcess();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quenlark archive harness"));
 
-    const HarnessOptions options = HarnessOptions::parse(app);
+    HarnessOptions options;
+    options.process(app);
 
     TreeProfile profile;
-    if (options.dark)
+    if (options.dark())
         AppearanceService::shared().setMode(AppearanceMode::dark);
     auto& repository = Common::Container::resolve<Data::Repository>();
     repository.channels.remove({ids::rock, ids::daily, ids::garden, ids::space}, true);
@@ -54,8 +55,6 @@ int main(int argc, char** argv)
     Window* window = controller->window();
     window->show();
 
-    if (const QString file = options.screenshot; !file.isEmpty()) {
-        QTimer::singleShot(800, &app, [window, file] { QApplication::exit(window->grab().save(file) ? 0 : 1); });
-    }
+    options.grabAfter(window, 800);
     return app.exec();
 }

@@ -31,11 +31,15 @@
 #include "tree/MixedNodeCache.h"
 #include "tree/MixedNodeController.h"
 
+#include <common/Identifier.h>
+
+#include <QElapsedTimer>
 #include <QScreen>
 #include <QSplitter>
 #include <QVBoxLayout>
 
 #include <memory>
+#include <optional>
 
 using namespace quenlark;
 using namespace tree_test;
@@ -136,6 +140,48 @@ private Q_SLOTS:
         QCOMPARE(m.videoController->view()->width(), 300);
     }
 
+    // Selecting the root lists every video of the tree, which takes long on a large database: the
+    // window paints first, and the tree's first row and its videos follow.
+    void firstPaintBeforeVideos_data() { columns_data(); }
+
+    void firstPaintBeforeVideos()
+    {
+        QFETCH(int, layout);
+        TreeProfile profile;
+        windowLayout = WindowLayout(layout);
+        QWidget window;
+        auto* main = new MainControllerBase;
+        main->setParent(&window);
+        struct FirstPaint : QObject {
+            MainControllerBase* main;
+            int videos = -1;
+            QStringList folders;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint && videos < 0) {
+                    videos = int(main->videoController->videoCache.videos.size());
+                    folders = selectedFolders;
+                }
+                return false;
+            }
+        } paint;
+        paint.main = main;
+        main->view()->installEventFilter(&paint);
+        auto* box = new QVBoxLayout(&window);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->addWidget(main->view());
+        window.resize(1300, 800);
+        window.show();
+        QTRY_VERIFY(paint.videos >= 0);
+        QCOMPARE(paint.videos, 0);
+        QVERIFY(paint.folders.isEmpty());
+        QTRY_COMPARE(selectedFolders, QStringList{Common::Identifier::empty});
+        if (layout == int(WindowLayout::double_))
+            QTRY_VERIFY(!main->videoController->videoCache.videos.isEmpty());
+        else
+            QTRY_VERIFY(main->nodeChannelController->outlineView->outlineView->numberOfRows() > 0);
+    }
+
     void hiddenBarsAtStart()
     {
         Shell shell(WindowLayout::double_, false, false);
@@ -184,24 +230,101 @@ private Q_SLOTS:
         QCOMPARE(m.youTubeController->tabView->tabBar->tabs().size(), 1);
     }
 
-    // A second switch before the delayed sizing has run: only its own sizes are applied, and the
-    // player is still the pane that takes a change of the window's width.
-    void quickSecondSwitch()
+    void quickChanges_data()
     {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("gap");
+        // "double" and "triple" store the layout and switch; "toolbar" and "footer" with "+" or
+        // "-" store the bar's setting and slide it.
+        QTest::newRow("switch and back at once") << QStringList{"triple", "double"} << 0;
+        QTest::newRow("switch and back within 50 ms") << QStringList{"triple", "double"} << 50;
+        QTest::newRow("back and forth twice") << QStringList{"triple", "double", "triple"} << 30;
+        QTest::newRow("the same layout twice") << QStringList{"triple", "triple"} << 50;
+        QTest::newRow("toolbar, then footer") << QStringList{"toolbar-", "footer-"} << 50;
+        QTest::newRow("footer hidden and shown, toolbar hidden") << QStringList{"footer-", "footer+", "toolbar-"} << 50;
+        QTest::newRow("a switch while the toolbar slides") << QStringList{"toolbar-", "triple"} << 50;
+        QTest::newRow("the toolbar slides after a switch") << QStringList{"triple", "toolbar-", "toolbar+"} << 40;
+        QTest::newRow("the footer slides after a switch") << QStringList{"triple", "footer-"} << 80;
+    }
+
+    // Changes that follow each other faster than the delayed sizing and the slides: once every
+    // timer has run, the columns have exactly the last layout's sizes and the bars the last
+    // settings' places, and the player is the pane that takes a change of the window's width.
+    void quickChanges()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(int, gap);
         Shell shell;
         MainControllerBase& m = *shell.main;
-        windowLayout = WindowLayout::triple;
-        m.switchLayout();
-        windowLayout = WindowLayout::double_;
-        m.switchLayout();
+        auto columnState = [&] {
+            QList<int> state = m.splitView->sizes();
+            for (QWidget* pane : shell.panes())
+                state.append(pane->sizePolicy().horizontalStretch());
+            return state;
+        };
+        QElapsedTimer clock;
+        clock.start();
+        std::optional<qint64> firstSwitch;
+        qint64 lastSwitch = 0;
+        QList<int> afterLastSwitch;
+        for (const QString& step : steps) {
+            if (step == QLatin1String("triple") || step == QLatin1String("double")) {
+                windowLayout = step == QLatin1String("triple") ? WindowLayout::triple : WindowLayout::double_;
+                m.switchLayout();
+                lastSwitch = clock.elapsed();
+                firstSwitch = firstSwitch.value_or(lastSwitch);
+                QCoreApplication::processEvents();
+                afterLastSwitch = columnState();
+            } else if (step.startsWith(QLatin1String("toolbar"))) {
+                showToolbar = step.endsWith(QLatin1Char('+'));
+                m.updateToolbar();
+            } else {
+                showFooter = step.endsWith(QLatin1Char('+'));
+                m.updateFooter();
+            }
+            if (gap > 0)
+                QTest::qWait(gap);
+        }
+        // Once the sizing an earlier switch asked for would have run, and before the last one's
+        // may: the columns are still as the last switch left them.
+        if (firstSwitch && lastSwitch - *firstSwitch >= 30) {
+            QTest::qWait(int(std::max<qint64>(0, *firstSwitch + MainControllerBase::sizingDelayMsecs + 10 - clock.elapsed())));
+            const QList<int> now = columnState();
+            if (clock.elapsed() < lastSwitch + MainControllerBase::sizingDelayMsecs - 5)
+                QCOMPARE(now, afterLastSwitch);
+        }
         Shell::settle();
-        QCOMPARE(shell.panes().size(), 3);
-        QList<int> sizes = m.splitView->sizes();
-        QCOMPARE(sizes[0], 300);
-        QCOMPARE(sizes[1], 300);
+
+        const bool triple = windowLayout == WindowLayout::triple;
+        const QList<QWidget*> panes = shell.panes();
+        QCOMPARE(panes.size(), triple ? 4 : 3);
+        QCOMPARE(panes.last(), m.youTubeController->view());
+        const int handle = m.splitView->handleWidth();
+        const int lastDivider = triple ? 600 : 300;
+        QCOMPARE(panes.first()->width(), 300);
+        if (triple)
+            QCOMPARE(panes[1]->geometry().right() + 1, 600);
+        QWidget* videos = m.videoController->view();
+        QCOMPARE(videos->x(), lastDivider + handle);
+        QCOMPARE(videos->width(), 300);
+        QCOMPARE(panes.last()->x(), videos->geometry().right() + 1 + handle);
+        QCOMPARE(panes.last()->geometry().right() + 1, m.splitView->width());
+        for (QWidget* pane : panes)
+            QCOMPARE(pane->sizePolicy().horizontalStretch(), pane == panes.last() ? 1 : 0);
+
+        QWidget* toolbar = m.toolbarController->view();
+        QCOMPARE(toolbar->x(), showToolbar ? 0 : -MainControllerBase::toolbarWidth);
+        QCOMPARE(m.splitView->x(), toolbar->geometry().right() + 1);
+        QCOMPARE(m.splitView->geometry().right() + 1, shell.root()->width());
+        QCOMPARE(m.footerController->view()->y(), shell.root()->height() - (showFooter ? MainControllerBase::barHeight : 0));
+
+        QList<int> before = m.splitView->sizes();
         shell.window->resize(1500, 800);
-        QTRY_COMPARE(m.splitView->sizes().last(), sizes.last() + 200);
-        QCOMPARE(m.splitView->sizes()[0], 300);
+        QTRY_COMPARE(m.splitView->sizes().last(), before.last() + 200);
+        before.removeLast();
+        QList<int> after = m.splitView->sizes();
+        after.removeLast();
+        QCOMPARE(after, before);
     }
 
     void slideBars_data()

@@ -258,6 +258,52 @@ private slots:
         QTest::newRow("no duration") << "gardenRose3" << false << false;
     }
 
+    void bottomLine_data()
+    {
+        QTest::addColumn<QString>("channel");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<bool>("whileHidden");
+        const QString longer = QStringLiteral("Piano Lessons at Home Daily");
+        for (bool before : {false, true}) {
+            // The table fills a row it reuses while the row is hidden, then shows it again.
+            const char* when = before ? ", filled while hidden" : "";
+            QTest::addRow("short name, two columns%s", when) << "Piano Lessons" << 300 << true << before;
+            QTest::addRow("longer name, two columns%s", when) << longer << 300 << true << before;
+            QTest::addRow("name longer than the line%s", when)
+                << "Piano Lessons for Beginners and Everyone Else at Home" << 300 << false << before;
+            QTest::addRow("longer name, narrow column%s", when) << longer << 200 << false << before;
+        }
+    }
+
+    // The date keeps its own width; the channel name takes the rest of the line and is cut only
+    // where the line has no more room, never overlapping the date.
+    void bottomLine()
+    {
+        QFETCH(QString, channel);
+        QFETCH(int, width);
+        QFETCH(bool, whole);
+        QFETCH(bool, whileHidden);
+        VideoProfile profile;
+        ShownRow shown(width);
+        VideoItem& row = shown.row;
+        if (whileHidden)
+            row.hide();
+        row.configure(fixtureVideo(QStringLiteral("cookPasta01")), channel);
+        row.show();
+        QTest::qWait(50);
+        const QRect name = row.channelLabel->geometry();
+        const QRect date = row.publishedLabel->geometry();
+        QVERIFY(date.width() >= row.publishedLabel->fontMetrics().horizontalAdvance(row.publishedLabel->text()));
+        QCOMPARE(date.right(), row.width() - 5);
+        QVERIFY(name.right() + 6 <= date.left());
+        const int natural = row.channelLabel->fontMetrics().horizontalAdvance(channel);
+        if (whole)
+            QVERIFY2(name.width() >= natural, qPrintable(QStringLiteral("%1 < %2").arg(name.width()).arg(natural)));
+        else
+            QCOMPARE(name.right() + 7, date.left());
+    }
+
     void boxes()
     {
         QFETCH(QString, id);

@@ -11,6 +11,7 @@
 #include "player/PlayerView.h"
 #include "player/WebView.h"
 #include "support/ConnectProxy.h"
+#include "support/HarnessOptions.h"
 #include "support/LoopbackServer.h"
 #include "support/TempProfile.h"
 
@@ -21,22 +22,15 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include <unistd.h>
-
 using namespace quenlark;
 
 int main(int argc, char** argv)
 {
-    TempProfile::isolateProcess();
-    if (::geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    ConnectProxy::prepareProcess();
+    HarnessOptions::prepareProcess(HarnessOptions::Engine::proxied);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quenlark player harness"));
-
-    const QStringList arguments = QApplication::arguments();
-    const qsizetype screenshot = arguments.indexOf(QStringLiteral("--screenshot"));
-    const QString file = screenshot > 0 ? arguments.value(screenshot + 1) : QString();
+    HarnessOptions options;
+    options.process(app);
 
     QFile page(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../player/pages/harness.html"));
     if (!page.open(QIODevice::ReadOnly))
@@ -53,17 +47,17 @@ int main(int argc, char** argv)
     player.show();
     player.webView->load();
 
-    if (!file.isEmpty()) {
-        QObject::connect(player.webView, &QWebEngineView::loadFinished, &app, [&](bool ok) {
-            if (!ok) {
-                fprintf(stderr, "player_harness: the page did not load\n");
-                app.exit(1);
-                return;
-            }
-            // The engine draws the page a moment after the load has finished.
-            QTimer::singleShot(1000, &app, [&] { app.exit(player.grab().save(file) ? 0 : 1); });
-        });
+    bool loaded = false;
+    QObject::connect(player.webView, &QWebEngineView::loadFinished, &app, [&](bool ok) {
+        loaded = ok;
+        if (!ok && options.screenshot()) {
+            fprintf(stderr, "player_harness: the page did not load\n");
+            app.exit(1);
+        }
+    });
+    // The engine draws the page a moment after the load has finished.
+    options.grabWhen(&player, [&] { return loaded; }, 1000, 60000);
+    if (options.screenshot())
         QTimer::singleShot(30000, &app, [&] { app.exit(1); });
-    }
     return app.exec();
 }

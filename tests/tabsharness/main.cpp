@@ -13,6 +13,7 @@
 #include "player/TabItem.h"
 #include "player/TabView.h"
 #include "player/YouTubeController.h"
+#include "support/HarnessOptions.h"
 #include "support/TempProfile.h"
 #include "toolkit/Appearance.h"
 #include "toolkit/AppearanceChangeable.h"
@@ -21,7 +22,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace quenlark;
@@ -58,11 +58,10 @@ int main(int argc, char** argv)
     TempProfile::isolateProcess();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quenlark tabs harness"));
-    const QStringList arguments = QApplication::arguments();
-    const qsizetype screenshot = arguments.indexOf(QStringLiteral("--screenshot"));
-    const QString file = screenshot > 0 ? arguments.value(screenshot + 1) : QString();
+    HarnessOptions options;
+    options.process(app);
     registerDefaultSettings();
-    AppearanceService::shared().setMode(arguments.contains(QStringLiteral("--dark")) ? AppearanceMode::dark : AppearanceMode::light);
+    AppearanceService::shared().setMode(options.dark() ? AppearanceMode::dark : AppearanceMode::light);
 
     TabItem::makePlayer() = [](const QString&, const QString& videoId, const QString&) { return new PanelPlayer(videoId); };
     YouTubeController pane;
@@ -78,7 +77,6 @@ int main(int argc, char** argv)
     view->resize(900, 420);
     view->show();
 
-    if (!file.isEmpty())
-        QTimer::singleShot(500, &app, [&] { app.exit(view->grab().save(file) ? 0 : 1); });
+    options.grabAfter(view, 500);
     return app.exec();
 }

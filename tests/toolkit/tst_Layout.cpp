@@ -287,6 +287,36 @@ private slots:
         }
     }
 
+    // A list refills a reused cell while it is hidden, when a label's new text asks its cell for
+    // no layout: shown again, the cell lays out for the new texts.
+    void textsChangedWhileHiddenAreLaidOutWhenShown()
+    {
+        TempProfile profile;
+        QWidget window;
+        window.resize(300, 40);
+        auto* cell = new View(&window);
+        cell->resize(300, 40);
+        auto* title = new QLabel(QStringLiteral("Title"), cell);
+        auto* date = new QLabel(QStringLiteral("Date"), cell);
+        pinLeft(title, nullptr, 4);
+        pinCenterY(title, 0);
+        pinRight(date, nullptr, -4);
+        pinCenterY(date, 0);
+        pinRightLessThanOrEqualTo(title, date, -6);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        layoutIfNeeded(cell);
+
+        cell->hide();
+        title->setText(QStringLiteral("A longer channel title"));
+        date->setText(QStringLiteral("26 Dec 2026"));
+        cell->show();
+        QCoreApplication::processEvents();
+        QCOMPARE(title->width(), title->sizeHint().width());
+        QCOMPARE(date->width(), date->sizeHint().width());
+        QCOMPARE(date->geometry().right() + 1, cell->width() - 4);
+    }
+
     void fittingSizeComesFromConstraints()
     {
         TempProfile profile;

@@ -15,8 +15,7 @@ class CountingFooter : public quenlark::FooterController {
     Q_OBJECT
 public:
     int updates = 0;
-public slots:
-    void updateOptions() { ++updates; }
+    void updateOptions() override { ++updates; }
 };
 
 class CountingMain : public quenlark::MainControllerBase {
@@ -26,8 +25,7 @@ public:
     quenlark::WindowLayout switchedTo = quenlark::WindowLayout::double_;
     void updateToolbar() override { ++toolbars; }
     void updateFooter() override { ++footers; }
-public slots:
-    void switchLayout()
+    void switchLayout() override
     {
         ++switches;
         switchedTo = quenlark::windowLayout;

@@ -14,6 +14,7 @@
 
 #include "core/ChannelActivity.h"
 #include "shared/Settings.h"
+#include "support/HarnessOptions.h"
 #include "support/LoopbackServer.h"
 #include "toolkit/Appearance.h"
 #include "toolkit/lists/OutlineView.h"
@@ -23,7 +24,6 @@
 #include <common/Container.h>
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTimer>
@@ -38,23 +38,19 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quenlark tree harness"));
 
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    const QCommandLineOption screenshot(QStringLiteral("screenshot"), QStringLiteral("Grab the window into <file> and quit."),
-                                        QStringLiteral("file"));
     const QCommandLineOption search(QStringLiteral("search"), QStringLiteral("Type <text> into the search field."),
                                     QStringLiteral("text"));
-    const QCommandLineOption dark(QStringLiteral("dark"), QStringLiteral("Use the dark appearance."));
     const QCommandLineOption layoutOption(QStringLiteral("layout"),
                                           QStringLiteral("Show the controllers of the <layout>: double or triple."),
                                           QStringLiteral("layout"));
-    parser.addOptions({screenshot, search, dark, layoutOption});
+    HarnessOptions parser({search, layoutOption});
     parser.process(app);
 
     LoopbackServer server;
-    serveThumbnails(server);
     TreeProfile profile(server.base());
-    if (parser.isSet(dark))
+    // After the profile, which starts from the default thumbnail options.
+    serveThumbnails(server);
+    if (parser.dark())
         AppearanceService::shared().setMode(AppearanceMode::dark);
     showChannelActivity = true;
     auto& activity = Common::Container::resolve<ChannelActivity>();
@@ -102,24 +98,12 @@ int main(int argc, char** argv)
         }
     });
 
-    if (parser.isSet(screenshot)) {
-        const QString file = parser.value(screenshot);
-        auto* clock = new QElapsedTimer;
-        clock->start();
-        auto* poll = new QTimer(&app);
-        QObject::connect(poll, &QTimer::timeout, &app, [&, clock, poll, file] {
-            // Settled: every visible channel's image asked for and answered, the search done.
-            const bool searched = !parser.isSet(search) || (readOnly ? readOnly->searchesShown > 0 : clock->elapsed() > 2000);
-            const bool images = server.count() >= (readOnly ? 6 : 2) && clock->elapsed() > 1200;
-            if ((searched && images) || clock->elapsed() > 8000) {
-                poll->stop();
-                QTimer::singleShot(300, &app, [&, file] {
-                    const bool saved = window->grab().save(file);
-                    QApplication::exit(saved ? 0 : 1);
-                });
-            }
-        });
-        poll->start(100);
-    }
+    QElapsedTimer clock;
+    clock.start();
+    // Settled: every visible channel's image asked for and answered, the search done.
+    parser.grabWhen(window, [&, clock] {
+        const bool searched = !parser.isSet(search) || (readOnly ? readOnly->searchesShown > 0 : clock.elapsed() > 2000);
+        return searched && server.count() >= (readOnly ? 6 : 2) && clock.elapsed() > 1200;
+    }, 300);
     return QApplication::exec();
 }

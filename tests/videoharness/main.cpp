@@ -18,7 +18,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTimer>
 
 using namespace quenlark;
 using namespace player_test;
@@ -30,13 +29,14 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quenlark video harness"));
 
-    const HarnessOptions options = HarnessOptions::parse(app);
+    HarnessOptions parser;
+    parser.process(app);
 
     VideoProfile profile;
     ThumbnailHost host;
     // One video the image host has no picture for.
     host.server.route(QStringLiteral("/vi/pianoScale1/mqdefault.jpg"), LoopbackServer::Response::error(404));
-    if (options.dark)
+    if (parser.dark())
         AppearanceService::shared().setMode(AppearanceMode::dark);
 
     ShownList<> shown({340, 900});
@@ -47,25 +47,15 @@ int main(int argc, char** argv)
     // A download brought three videos for the channels shown.
     list.newVideosFound({{ids::cook, 2}, {ids::garden, 1}, {ids::rock, 4}});
 
-    if (const QString file = options.screenshot; !file.isEmpty()) {
-        QElapsedTimer clock;
-        clock.start();
-        auto* poll = new QTimer(&app);
-        QObject::connect(poll, &QTimer::timeout, &app, [&, clock, poll, file] {
-            const QList<VideoItem*> rows = shownItems(list);
-            const bool pictures = !rows.isEmpty() && std::all_of(rows.cbegin(), rows.cend(), [](VideoItem* row) {
-                return !row->thumbnailCacheTask.has_value();
-            });
-            const bool settled = !constraint(list.updateBanner, ConstraintKind::top)->isAnimating();
-            if ((pictures && settled && clock.elapsed() > 500) || clock.elapsed() > 8000) {
-                poll->stop();
-                QTimer::singleShot(200, &app, [&, file] {
-                    const bool saved = shown.window->grab().save(file);
-                    QApplication::exit(saved ? 0 : 1);
-                });
-            }
+    QElapsedTimer clock;
+    clock.start();
+    parser.grabWhen(shown.window.get(), [&, clock] {
+        const QList<VideoItem*> rows = shownItems(list);
+        const bool pictures = !rows.isEmpty() && std::all_of(rows.cbegin(), rows.cend(), [](VideoItem* row) {
+            return !row->thumbnailCacheTask.has_value();
         });
-        poll->start(100);
-    }
+        const bool settled = !constraint(list.updateBanner, ConstraintKind::top)->isAnimating();
+        return pictures && settled && clock.elapsed() > 500;
+    });
     return QApplication::exec();
 }
