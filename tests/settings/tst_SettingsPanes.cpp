@@ -390,6 +390,28 @@ private slots:
             QTRY_VERIFY(CountingActivity::scans > 0); // the threshold change starts a refresh
     }
 
+    void sliderCaptionsReadLikeTheBoxes_data()
+    {
+        QTest::addColumn<Settings>("pane");
+        QTest::newRow("duration") << Settings::download;
+        QTest::newRow("activity") << Settings::subscription;
+    }
+
+    // The caption is in the desktop's standard label font, as large as the boxes' text.
+    void sliderCaptionsReadLikeTheBoxes()
+    {
+        QFETCH(Settings, pane);
+        SettingsPaneBase* loaded = load(pane);
+        const bool filter = pane == Settings::download;
+        NSLabel* caption = filter ? static_cast<DownloadSettings*>(loaded)->filterLabel : static_cast<ChannelSettings*>(loaded)->activityLabel;
+        NSCheckBox* toggle = filter ? static_cast<DownloadSettings*>(loaded)->filterToggle : static_cast<ChannelSettings*>(loaded)->ativityToggle;
+        QCOMPARE(QFontInfo(caption->font()).pixelSize(), QFontInfo(toggle->font()).pixelSize());
+        QCOMPARE(caption->font().weight(), QFont::Normal);
+        // Both lines fit the room the layout gives them.
+        layoutIfNeeded(loaded->view());
+        QVERIFY(caption->height() >= caption->heightForWidth(caption->width()));
+    }
+
     void filterToggleEnablesSlider()
     {
         auto* pane = static_cast<DownloadSettings*>(load(Settings::download));
