@@ -8,6 +8,7 @@
 #include "tree/NodeItemBase.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPushButton>
 
@@ -86,9 +87,11 @@ NSCheckBox* SettingsPaneBase::makeCheckBox(const QString& text)
     return new NSCheckBox(mnemonicFree(text));
 }
 
+// The desktop's standard label font, the one the boxes use. NSLabel takes its size in layout
+// units, not in the font's points.
 NSLabel* SettingsPaneBase::makeSliderLabel(const QString& text)
 {
-    auto* label = new NSLabel(text, QApplication::font().pointSizeF(), QFont::Normal, QColor());
+    auto* label = new NSLabel(text, QFontInfo(QApplication::font()).pixelSize(), QFont::Normal, QColor());
     label->setWordWrap(true);
     return label;
 }

@@ -50,6 +50,8 @@ QPalette darkPalette()
     p.setColor(QPalette::HighlightedText, Qt::white);
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, role, disabled);
+    // Grey, as in the light palette: a disabled slider's groove would otherwise look usable.
+    p.setColor(QPalette::Disabled, QPalette::Highlight, QColor(90, 90, 90));
     return p;
 }
 

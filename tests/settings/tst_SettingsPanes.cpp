@@ -118,6 +118,21 @@ QString cacheFile(const QString& folder, const QString& name, int bytes)
     return file.fileName();
 }
 
+// The switch, caption and slider of the duration or the activity pane.
+struct SliderBlock {
+    NSCheckBox* toggle;
+    NSLabel* caption;
+    QSlider* slider;
+};
+
+SliderBlock sliderBlock(SettingsPaneBase* pane)
+{
+    if (auto* download = qobject_cast<DownloadSettings*>(pane))
+        return {download->filterToggle, download->filterLabel, download->filterSlider};
+    auto* channels = static_cast<ChannelSettings*>(pane);
+    return {channels->ativityToggle, channels->activityLabel, channels->activitySlider};
+}
+
 QString sizeText(qint64 bytes)
 {
     return QLocale().formattedDataSize(bytes, 2, QLocale::DataSizeSIFormat);
@@ -373,10 +388,7 @@ private slots:
         const bool filter = pane == Settings::download;
         const Common::StoreValue<int>& setting = filter ? durationFilterSeconds : channelActivityValue;
         setting = stored;
-        SettingsPaneBase* loaded = load(pane);
-        QSlider* slider = filter ? static_cast<QSlider*>(static_cast<DownloadSettings*>(loaded)->filterSlider)
-                                 : static_cast<ChannelSettings*>(loaded)->activitySlider;
-        NSLabel* text = filter ? static_cast<DownloadSettings*>(loaded)->filterLabel : static_cast<ChannelSettings*>(loaded)->activityLabel;
+        const auto [toggle, text, slider] = sliderBlock(load(pane));
         QCOMPARE(text->text(), labelAtLoad);
         // Off: the label at half strength and the slider unusable.
         QCOMPARE(alphaValue(text), 0.5);
@@ -388,6 +400,26 @@ private slots:
         QCOMPARE(text->text(), label);
         if (!filter)
             QTRY_VERIFY(CountingActivity::scans > 0); // the threshold change starts a refresh
+    }
+
+    void sliderCaptionsReadLikeTheBoxes_data()
+    {
+        QTest::addColumn<Settings>("pane");
+        QTest::newRow("duration") << Settings::download;
+        QTest::newRow("activity") << Settings::subscription;
+    }
+
+    // The caption is in the desktop's standard label font, as large as the boxes' text.
+    void sliderCaptionsReadLikeTheBoxes()
+    {
+        QFETCH(Settings, pane);
+        SettingsPaneBase* loaded = load(pane);
+        const auto [toggle, caption, slider] = sliderBlock(loaded);
+        QCOMPARE(QFontInfo(caption->font()).pixelSize(), QFontInfo(toggle->font()).pixelSize());
+        QCOMPARE(caption->font().weight(), QFont::Normal);
+        // Both lines fit the room the layout gives them.
+        layoutIfNeeded(loaded->view());
+        QVERIFY(caption->height() >= caption->heightForWidth(caption->width()));
     }
 
     void filterToggleEnablesSlider()

@@ -177,6 +177,9 @@ private slots:
         // The standard widgets follow through the application palette.
         const bool paletteDark = QApplication::palette().color(QPalette::Window).lightness() < 128;
         QCOMPARE(paletteDark, dark);
+        // A disabled slider or selection must not look usable.
+        QVERIFY(QApplication::palette().color(QPalette::Disabled, QPalette::Highlight)
+                != QApplication::palette().color(QPalette::Active, QPalette::Highlight));
     }
 
     void appearHooksFollowShowAndHide()
