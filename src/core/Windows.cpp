@@ -5,6 +5,7 @@
 #include "edits/MarkWindow.h"
 #include "edits/RenameWindow.h"
 #include "extras/DownloadWindow.h"
+#include "extras/FeedbackController.h"
 #include "extras/FeedbackWindow.h"
 #include "extras/GuideWindow.h"
 #include "extras/QRController.h"
@@ -117,6 +118,16 @@ void Windows::showArchive()
 
 void Windows::showFeedback()
 {
+    if (feedbackWindow && feedbackWindow->isWindowLoaded() && feedbackWindow->window()) {
+        auto* form = dynamic_cast<FeedbackController*>(feedbackWindow->window()->contentViewController());
+        if (form && form->hasInput()) {
+            feedbackWindow->window()->makeKeyAndOrderFront();
+            return;
+        }
+        // Empty: nothing is lost when it gives way to the fresh one.
+        feedbackWindow->window()->close();
+        feedbackWindow = nullptr;
+    }
     show(feedbackWindow, QStringLiteral("Feedback"));
 }
 
@@ -127,6 +138,9 @@ void Windows::showMark()
 
 void Windows::showDownload()
 {
+    if (downloadWindow && downloadWindow->isWindowLoaded() && downloadWindow->window())
+        _replaced.append(downloadWindow);
+    downloadWindow = nullptr;
     show(downloadWindow, QStringLiteral("Download"));
 }
 
@@ -163,6 +177,13 @@ void Windows::windowWillClose(Window* window)
 {
     if (!window || window->identifier().isEmpty())
         return;
+    for (qsizetype i = 0; i < _replaced.size(); ++i) {
+        if (_replaced[i]->isWindowLoaded() && _replaced[i]->window() == window) {
+            removeViews(_replaced[i].get());
+            _replaced.removeAt(i);
+            return;
+        }
+    }
     const QString id = window->identifier();
     // Only the tracked window of that name empties its field.
     auto isTracked = [window](const auto& field) {

@@ -62,8 +62,12 @@ public:
     void showLogin();
     void showSettings();
     void showArchive();
+    // A fresh form, unless the open one holds something typed, attached or being sent: that
+    // one is raised instead, so nothing the user wrote is thrown away.
     void showFeedback();
     void showMark();
+    // A fresh window with a fresh transfer on every call; an earlier one stays open with its
+    // own transfer until the user closes it.
     void showDownload();
     // Runs the QR window modally and returns when it closes.
     void showQR(const QString& text);
@@ -92,6 +96,8 @@ private:
     void setHeaderHeight(Window* window, qreal height);
 
     QPointer<QMenuBar> _menu;
+    // Windows replaced in their field but still open.
+    QList<std::shared_ptr<WindowController>> _replaced;
 };
 
 } // namespace quenlark

@@ -9,6 +9,7 @@
 #include <common/Links.h>
 #include <common/Report.h>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
@@ -17,9 +18,42 @@
 
 namespace quenlark {
 
+namespace {
+
+// The reason a finished send failed, reported; none when it went through.
+std::optional<QString> failure(QFuture<void> send)
+{
+    try {
+        send.waitForFinished();
+    } catch (const std::exception& error) {
+        Common::report(error, QStringLiteral("Quenlark/FeedbackController"), QStringLiteral("sendClick(_:)"));
+        const auto* own = dynamic_cast<const Common::Exception*>(&error);
+        return own ? own->message() : QString::fromLocal8Bit(error.what());
+    }
+    return std::nullopt;
+}
+
+const QString notSent = QStringLiteral("Your feedback could not be sent.");
+
+} // namespace
+
 FeedbackController::FeedbackController(QObject* parent) : FeedbackControllerBase(parent), url(Common::Links::feedback())
 {
     connect(&_sending, &QFutureWatcher<void>::finished, this, &FeedbackController::sent);
+}
+
+FeedbackController::~FeedbackController()
+{
+    if (!_pending)
+        return;
+    // The form was closed while it was being sent: a failure is still reported and told.
+    auto* watcher = new QFutureWatcher<void>(QCoreApplication::instance());
+    connect(watcher, &QFutureWatcher<void>::finished, watcher, [watcher] {
+        watcher->deleteLater();
+        if (const auto why = failure(watcher->future()))
+            Dialogs::showError(notSent, *why + QStringLiteral("\nThe form had been closed; please write the message again later."));
+    });
+    watcher->setFuture(_sending.future());
 }
 
 void FeedbackController::viewDidLoad()
@@ -72,25 +106,26 @@ bool FeedbackController::isSending() const
     return _sending.isRunning();
 }
 
+bool FeedbackController::hasInput() const
+{
+    return _pending || image || !sender->text().isEmpty() || !subject->text().isEmpty() || !message->toPlainText().isEmpty();
+}
+
 void FeedbackController::sendClick()
 {
-    if (isSending())
+    if (_pending)
         return;
     setEditable(false);
+    _pending = true;
     _sending.setFuture(Common::Feedback().send(url, fields(), image));
 }
 
 void FeedbackController::sent()
 {
-    try {
-        _sending.future().waitForFinished();
-    } catch (const std::exception& error) {
-        Common::report(error, QStringLiteral("Quenlark/FeedbackController"), QStringLiteral("sendClick(_:)"));
+    _pending = false;
+    if (const auto why = failure(_sending.future())) {
         setEditable(true);
-        const auto* own = dynamic_cast<const Common::Exception*>(&error);
-        Dialogs::showError(QStringLiteral("Your feedback could not be sent."),
-                           (own ? own->message() : QString::fromLocal8Bit(error.what()))
-                               + QStringLiteral("\nYour message is still in the form; please try again later."));
+        Dialogs::showError(notSent, *why + QStringLiteral("\nYour message is still in the form; please try again later."));
         return;
     }
     closeWindow();

@@ -13,7 +13,7 @@ namespace quenlark {
 
 // Sends the form to the maker's feedback service with a description of this computer. The
 // window stays open until the service has the message: a failed send keeps the texts and shows
-// why.
+// why. A send still running when the window is closed is told all the same.
 class FeedbackController : public FeedbackControllerBase, public OpenPanelDelegate {
     Q_OBJECT
 public:
@@ -21,6 +21,7 @@ public:
     static constexpr qint64 maxImageSize = 8 * 1024 * 1024;
 
     explicit FeedbackController(QObject* parent = nullptr);
+    ~FeedbackController() override;
 
     const QUrl url;
     std::optional<Common::Attachment> image;
@@ -31,6 +32,8 @@ public:
     // The four fields handed to the service.
     QMap<QString, QString> fields() const;
     bool isSending() const;
+    // Whether closing the form would lose something: a typed text, an image or a send.
+    bool hasInput() const;
 
 public slots:
     void attachClick();
@@ -46,6 +49,8 @@ private:
     void closeWindow();
 
     QFutureWatcher<void> _sending;
+    // A send whose outcome has not been handled yet.
+    bool _pending = false;
 };
 
 } // namespace quenlark

@@ -10,6 +10,7 @@
 #include <common/StringBuilder.h>
 #include <common/YouTube.h>
 
+#include <QTcpSocket>
 #include <optional>
 
 namespace {
@@ -45,6 +46,7 @@ private Q_SLOTS:
     void paramsDecodeQueryItems();
 
     void linksFollowTheBaseAddress();
+    void profileKeepsTheMakersSiteOffline();
 
     void mapListGroupsInInsertionOrder();
     void mapListWithOptionalKeysComparedByEquality();
@@ -144,6 +146,8 @@ void tst_Utilities::linksFollowTheBaseAddress()
 {
     TempProfile profile;
     using L = Common::Links;
+    // Without the profile's loopback base: the built-in address.
+    Common::Store::registerDefaults({{L::baseAddressKey, QString()}});
     const QList<QString (*)()> all = {&L::privacyPolicy, &L::termsOfService, &L::featureRequests, &L::reportBug,
                                       &L::guide, &L::appEvents, &L::version, &L::changelog, &L::quenlark,
                                       &L::feedback, &Common::signInGuideAddress};
@@ -161,6 +165,20 @@ void tst_Utilities::linksFollowTheBaseAddress()
                  qPrintable(link()));
     QCOMPARE(L::feedback(), QString("http://127.0.0.1:4567/api/feedback"));
     QVERIFY(Common::signInGuideAddress().endsWith("/guide.html/#signIn"));
+}
+
+// A test that opens the download window or the release notes reaches no real site: every link
+// of a profile points at a loopback port that nothing listens on.
+void tst_Utilities::profileKeepsTheMakersSiteOffline()
+{
+    TempProfile profile;
+    const QUrl version(Common::Links::version());
+    QCOMPARE(version.host(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(version.scheme(), QStringLiteral("https"));
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, quint16(version.port()));
+    QVERIFY(!socket.waitForConnected(3000));
+    QCOMPARE(socket.error(), QAbstractSocket::ConnectionRefusedError);
 }
 
 void tst_Utilities::mapListGroupsInInsertionOrder()

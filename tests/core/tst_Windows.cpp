@@ -8,6 +8,7 @@
 #include "edits/MarkWindow.h"
 #include "edits/RenameWindow.h"
 #include "extras/DownloadWindow.h"
+#include "extras/FeedbackController.h"
 #include "extras/FeedbackWindow.h"
 #include "extras/QRController.h"
 #include "extras/QRWindow.h"
@@ -34,7 +35,9 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -157,7 +160,13 @@ private Q_SLOTS:
     }
 
     // Showing an open window again raises it: a second copy would leave the first untracked.
-    void showingAnOpenWindowRaisesIt_data() { showLoadsTheWindowUnderItsName_data(); }
+    void showingAnOpenWindowRaisesIt_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const QString& name : showable)
+            if (name != QLatin1String("Download") && name != QLatin1String("Feedback"))
+                QTest::newRow(qPrintable(name)) << name;
+    }
 
     void showingAnOpenWindowRaisesIt()
     {
@@ -170,6 +179,57 @@ private Q_SLOTS:
         QCOMPARE(field(name), first);
         QCOMPARE(visibleWindows(name), 1);
         QVERIFY(inside.registered());
+    }
+
+    // Each download is a fresh window with its own transfer; the earlier one stays open until
+    // it is closed, and then leaves Common::Views while the newer one stays tracked.
+    void showDownloadLoadsAFreshWindow()
+    {
+        Launch launch;
+        registry().showDownload();
+        const std::shared_ptr<DownloadWindow> first = registry().downloadWindow;
+        ViewsInside inside(first->window());
+        registry().showDownload();
+        QVERIFY(registry().downloadWindow);
+        QVERIFY(registry().downloadWindow != first);
+        QCOMPARE(visibleWindows("Download"), 2);
+        QVERIFY(inside.registered());
+        first->window()->close();
+        QVERIFY(!inside.registered());
+        QCOMPARE(visibleWindows("Download"), 1);
+        QVERIFY(registry().downloadWindow && registry().downloadWindow->window()->isVisible());
+    }
+
+    // A fresh form each time, but one holding something the user typed or attached is raised
+    // with it instead.
+    void showFeedbackKeepsWhatWasTyped_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("sender") << "sender" << true;
+        QTest::newRow("subject") << "subject" << true;
+        QTest::newRow("message") << "message" << true;
+    }
+    void showFeedbackKeepsWhatWasTyped()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, kept);
+        Launch launch;
+        registry().showFeedback();
+        const std::shared_ptr<FeedbackWindow> first = registry().feedbackWindow;
+        auto* form = dynamic_cast<FeedbackController*>(first->contentViewController());
+        QVERIFY(form);
+        if (field == QLatin1String("sender")) form->sender->setText("me@example.com");
+        else if (field == QLatin1String("subject")) form->subject->setText("Crash");
+        else if (field == QLatin1String("message")) form->message->setPlainText("Steps");
+        ViewsInside inside(first->window());
+        registry().showFeedback();
+        QCOMPARE(visibleWindows("Feedback"), 1);
+        QCOMPARE(registry().feedbackWindow == first, kept);
+        QCOMPARE(inside.registered(), kept);
+        auto* shown = dynamic_cast<FeedbackController*>(registry().feedbackWindow->contentViewController());
+        QCOMPARE(shown->hasInput(), kept);
     }
 
     void menuBarFollowsTheShownWindow()

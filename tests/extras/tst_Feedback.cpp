@@ -228,6 +228,44 @@ private slots:
         QVERIFY(log.readAll().contains("Quenlark/FeedbackController"));
     }
 
+    // The form closed while the send is under way: a failure is still reported and told, a
+    // success is not.
+    void closedDuringSend_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("fails") << 503 << true;
+        QTest::newRow("goes through") << 200 << false;
+    }
+    void closedDuringSend()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, told);
+        LoopbackServer::Response answer = LoopbackServer::Response::error(status, "{}");
+        answer.delay = 400;
+        _server->route("/api/feedback", answer);
+        Form form(*_server);
+        form.controller->message->setPlainText("Steps to reproduce");
+        Panels panels;
+        form.controller->sendClick();
+        QVERIFY(form.controller->isSending());
+        QTest::mouseClick(form.controller->cancel, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return !form.isOpen(); }, 3000));
+        form.window.reset();
+        QVERIFY(QTest::qWaitFor([&] { return _server->count("/api/feedback") == 1; }, 10000));
+        if (told) {
+            QVERIFY(QTest::qWaitFor([&] { return !panels.alerts.isEmpty(); }, 10000));
+            QVERIFY2(panels.alerts.first().startsWith("Your feedback could not be sent."), qPrintable(panels.alerts.first()));
+            QFile log(Common::reportLogPath());
+            QVERIFY(log.open(QIODevice::ReadOnly));
+            QVERIFY(log.readAll().contains("Quenlark/FeedbackController"));
+        } else {
+            QTest::qWait(800);
+            QVERIFY(panels.alerts.isEmpty());
+            QVERIFY(!QFile::exists(Common::reportLogPath()));
+        }
+    }
+
     // The four boxes follow a switch of the appearance; the attachment's stays dimmed.
     void appearanceRecolours()
     {

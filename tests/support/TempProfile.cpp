@@ -3,6 +3,7 @@
 #include <auth/TokenStore.h>
 #include <common/Container.h>
 #include <common/FileSystem.h>
+#include <common/Links.h>
 #include <common/Store.h>
 #include <common/ThumbnailCache.h>
 #include <common/Views.h>
@@ -23,6 +24,14 @@ void point(const QString& root)
     }
     QFile::setPermissions(root + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
+
+// No test reaches the maker's real site: its links lead to a loopback port that nothing listens
+// on (a privileged one, so no test server takes it). A registered default, so the settings file
+// stays empty; tests that serve the site store their own base.
+void useClosedSite()
+{
+    Common::Store::registerDefaults({{Common::Links::baseAddressKey, QStringLiteral("https://127.0.0.1:1")}});
+}
 } // namespace
 
 TempProfile::TempProfile()
@@ -32,6 +41,7 @@ TempProfile::TempProfile()
         _saved.insert(v, qgetenv(v.constData()));
     point(_dir.path());
     Common::Store::reset(configFolder() + "/Quenlark/settings.ini");
+    useClosedSite();
     Common::FileSystem::setUser(QStringLiteral("default"));
     Common::ThumbnailCache::setOptions({});
     // Tokens never reach the real keyring from a test.
@@ -61,4 +71,5 @@ void TempProfile::isolateProcess()
     static QTemporaryDir process(QDir::tempPath() + "/quenlark-test-XXXXXX");
     point(process.path());
     Common::Store::reset(process.path() + "/config/Quenlark/settings.ini");
+    useClosedSite();
 }
