@@ -556,7 +556,13 @@ private Q_SLOTS:
             makeSignedInUser(QStringLiteral("UCuser"), 2);
         showDockBadge = badge;
         launch.delegate->applicationDidFinishLaunching();
-        QTest::qWait(20); // the main window's own start-up steps
+        // The main window's own start-up steps (a badge among them) run first; on a busy
+        // machine they can take longer than any fixed wait, so wait until the log is quiet.
+        for (qsizetype seen = -1, quiet = 0; quiet < 4;) {
+            QTest::qWait(25);
+            quiet = log.size() == seen ? quiet + 1 : 0;
+            seen = log.size();
+        }
         log.clear();
 
         if (signedIn) {
