@@ -213,22 +213,9 @@ bool MoveAction::redo(const std::shared_ptr<MoveChange>& change)
 
 // ---- rows ----
 
-EditableNodeController* MoveAction::actingController() const
-{
-    if (!nodeView)
-        return nullptr;
-    for (EditableNodeController* controller : Common::Views::get<EditableNodeController>())
-        if (controller->outlineView && controller->outlineView->outlineView == nodeView)
-            return controller;
-    return nullptr;
-}
-
 bool MoveAction::actingRowsFollow() const
 {
-    if (!nodeView)
-        return false;
-    const EditableNodeController* controller = actingController();
-    return !controller || !controller->isSearching();
+    return OutlineRows::follows(nodeView);
 }
 
 ChannelNodeController* MoveAction::channelList()

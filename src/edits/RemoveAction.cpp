@@ -1,6 +1,7 @@
 #include "edits/RemoveAction.h"
 
 #include "edits/EditRows.h"
+#include "edits/OutlineRows.h"
 #include "player/VideoController.h"
 #include "shared/Changes.h"
 #include "shared/Settings.h"
@@ -87,13 +88,14 @@ void RemoveAction::removeRows(const QStringList& ids)
     if (!nodeView || !nodeHelper)
         return;
     QList<OutlineItem> parents;
-    for (const NodePtr& node : nodeHelper->findNodes(ids))
-        if (const OutlineItem parent = nodeView->parentForItem(OutlineItem(node));
-            !parent.isNull() && !parents.contains(parent))
-            parents.append(parent);
+    for (const QString& id : ids)
+        if (const OutlineItem item = OutlineRows::itemOf(nodeView, id); !item.isNull())
+            if (const OutlineItem parent = nodeView->parentForItem(item); !parent.isNull() && !parents.contains(parent))
+                parents.append(parent);
     nodeHelper->removeNodes(ids);
+    // A parent that left with the rows is no longer held.
     for (const OutlineItem& parent : parents)
-        if (nodeView->rowForItem(parent) >= 0 && nodeView->numberOfChildrenOfItem(parent) == 0)
+        if (nodeView->childIndexForItem(parent) >= 0 && nodeView->numberOfChildrenOfItem(parent) == 0)
             nodeView->reloadItem(parent);
 }
 
@@ -111,10 +113,10 @@ void RemoveAction::takeOut(const QStringList& folders, const QStringList& channe
     refreshCounts();
 }
 
-void RemoveAction::finish(const QStringList& folders, const QStringList& channels)
+void RemoveAction::finish(const std::shared_ptr<RemoveChange>& record)
 {
     nodeCache->reset();
-    _changes->undos.append(std::make_shared<RemoveChange>(folders, channels));
+    _changes->undos.append(record);
     EditRows::refreshTotals();
 }
 
@@ -128,7 +130,7 @@ void RemoveAction::removeMixed()
     if (!archive(folders, channels, true))
         return;
     takeOut(folders, channels);
-    finish(folders, channels);
+    finish(std::make_shared<RemoveChange>(folders, channels));
 }
 
 void RemoveAction::removeFolders()
@@ -145,7 +147,7 @@ void RemoveAction::removeChannels()
     if (channels.isEmpty() || !archive({}, channels, true))
         return;
     takeOut({}, channels);
-    finish({}, channels);
+    finish(std::make_shared<RemoveChange>(QStringList(), channels));
 }
 
 std::optional<QStringList> RemoveAction::check(const QStringList& channels) const
@@ -165,7 +167,7 @@ std::optional<QStringList> RemoveAction::check(const QStringList& channels) cons
 
 void RemoveAction::insertNodes(const QStringList& folders, const QStringList& channels)
 {
-    if (!nodeView || !nodeHelper || EditRows::isSearching(nodeView))
+    if (!OutlineRows::follows(nodeView))
         return;
     // Grouped by where the rebuilt tree has them: a channel whose category is archived now
     // stands at the root.
@@ -174,14 +176,12 @@ void RemoveAction::insertNodes(const QStringList& folders, const QStringList& ch
         if (const std::optional<QString> parent = _schema->parent(id))
             groups.insert(*parent, id);
     for (const auto& [parent, ids] : groups.entries()) {
-        // A parent hidden in a collapsed category shows the rows once it is expanded.
-        const OutlineItem parentRow = EditRows::rowOf(*nodeHelper, parent);
+        // A parent inside a collapsed category keeps the rows it holds in step; one the outline
+        // never loaded reads them at its first expansion.
+        const OutlineItem parentRow = OutlineRows::itemOf(nodeView, parent);
         if (parentRow.isNull())
             continue;
-        nodeCache->reset();
-        nodeCache->set(parent);
-        if (const IndexSet rows = EditRows::positions(nodeCache->nodes, ids); !rows.isEmpty())
-            nodeView->insertItems(rows, parentRow, PlainOutlineView::Animation::Gap);
+        EditRows::insertChildren(*nodeView, *nodeCache, parentRow, parent, ids);
         if (parent == Common::Identifier::empty)
             nodeView->expandItem(parentRow);
     }
@@ -216,9 +216,7 @@ bool RemoveAction::redo(const std::shared_ptr<RemoveChange>& change)
     if (!archive(change->folders, change->channels, true))
         return false;
     takeOut(change->folders, change->channels);
-    nodeCache->reset();
-    _changes->undos.append(change);
-    EditRows::refreshTotals();
+    finish(change);
     return true;
 }
 
