@@ -79,6 +79,8 @@ void ArchiveController::viewDidLoad()
     listView->button2Title = QStringLiteral("Open");
     listView->button1Action = [this](const QString& id) { restoreRow(id); };
     listView->button2Action = [](const QString& id) { openRow(id); };
+    // Rows are acted on through their buttons: a selected first row would only mislead.
+    listView->tableView->setAllowsEmptySelection(true);
 
     QPalette blue = openButton->palette();
     blue.setColor(QPalette::Button, systemBlue);
