@@ -2,6 +2,7 @@
 
 #include "edits/EditRows.h"
 #include "edits/OutlineRows.h"
+#include "edits/WriteAll.h"
 #include "player/VideoController.h"
 #include "shared/Changes.h"
 #include "shared/Settings.h"
@@ -17,10 +18,8 @@
 #include <common/MapList.h>
 #include <common/Report.h>
 #include <common/Views.h>
-#include <data/Database.h>
 #include <data/Repository.h>
 #include <data/Schema.h>
-#include <data/sqlite/Transaction.h>
 
 namespace quenlark {
 
@@ -57,20 +56,13 @@ bool RemoveAction::archive(const QStringList& folders, const QStringList& channe
     if (folders.isEmpty() && channels.isEmpty())
         return true;
     QString function = QStringLiteral("channelRemoved(_:_:)");
-    try {
-        const auto connection = Data::Database::connection();
-        Data::Sqlite::Transaction transaction(*connection);
+    return writeAll(file, function, [&] {
         if (!channels.isEmpty())
             _repository->channels.remove(channels, removed);
         function = QStringLiteral("folderRemoved(_:_:)");
         if (!folders.isEmpty())
             _repository->folders.remove(folders, removed);
-        transaction.commit();
-    } catch (const std::exception& error) {
-        Common::report(error, file, function);
-        return false;
-    }
-    return true;
+    });
 }
 
 void RemoveAction::clearVideoList(const QStringList& channels)
