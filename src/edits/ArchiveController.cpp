@@ -1,5 +1,6 @@
 #include "edits/ArchiveController.h"
 
+#include "edits/CategoryDialogBase.h"
 #include "edits/RestoreAction.h"
 #include "mainwindow/ToolbarController.h"
 #include "shared/Settings.h"
@@ -28,8 +29,6 @@ namespace quenlark {
 
 namespace {
 const QString file = QStringLiteral("Quenlark/ArchiveController");
-// Dark enough for white text in both appearances.
-const QColor systemBlue(0, 99, 214);
 
 QList<Data::Channel> archivedChannels(const QString& function)
 {
@@ -79,11 +78,10 @@ void ArchiveController::viewDidLoad()
     listView->button2Title = QStringLiteral("Open");
     listView->button1Action = [this](const QString& id) { restoreRow(id); };
     listView->button2Action = [](const QString& id) { openRow(id); };
+    // Rows are acted on through their buttons: a selected first row would only mislead.
+    listView->tableView->setAllowsEmptySelection(true);
 
-    QPalette blue = openButton->palette();
-    blue.setColor(QPalette::Button, systemBlue);
-    blue.setColor(QPalette::ButtonText, Qt::white);
-    openButton->setPalette(blue);
+    CategoryDialogBase::makeAccent(openButton);
 
     for (QWidget* control : {static_cast<QWidget*>(listView), static_cast<QWidget*>(closeButton),
                              static_cast<QWidget*>(openButton)})

@@ -6,6 +6,7 @@
 #include "toolkit/Layout.h"
 #include "toolkit/Window.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -34,8 +35,16 @@ void CategoryDialogBase::viewDidLoad()
 
 void CategoryDialogBase::appearanceChanged()
 {
-    if (isViewLoaded())
-        setBackgroundColor(view(), Colors::isDark() ? Colors::backgroundDark() : Colors::backgroundLight());
+    if (!isViewLoaded())
+        return;
+    setBackgroundColor(view(), Colors::isDark() ? Colors::backgroundDark() : Colors::backgroundLight());
+    // The dark palette's field colour is the dialog's background: the field would not show.
+    if (inputField) {
+        QPalette palette = QApplication::palette(inputField);
+        if (Colors::isDark())
+            palette.setColor(QPalette::Base, QColor(50, 50, 50));
+        inputField->setPalette(palette);
+    }
 }
 
 void CategoryDialogBase::viewDidAppear()
@@ -53,13 +62,20 @@ QPushButton* CategoryDialogBase::makeButton(const QString& title, QWidget* paren
 {
     auto* button = new QPushButton(title, parent);
     button->setAutoDefault(false);
-    if (accent) {
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::Button, QColor(0, 122, 255));
-        palette.setColor(QPalette::ButtonText, Qt::white);
-        button->setPalette(palette);
-    }
+    if (accent)
+        makeAccent(button);
     return button;
+}
+
+void CategoryDialogBase::makeAccent(QPushButton* button)
+{
+    // The style would blend a palette colour towards white, leaving white text unreadable: the
+    // face is drawn as given, as high as the style's own buttons.
+    const int height = QPushButton(button->text()).sizeHint().height();
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: #0063d6; color: white; border: 1px solid #0057bd;"
+                                         " border-radius: 4px; min-height: %1px; max-height: %1px; }"
+                                         " QPushButton:pressed { background-color: #004fa8; }")
+                              .arg(height - 2));
 }
 
 void CategoryDialogBase::layOut(QWidget* above, QPushButton* commitButton)
@@ -68,11 +84,13 @@ void CategoryDialogBase::layOut(QWidget* above, QPushButton* commitButton)
     inputField = new QLineEdit(root);
     inputField->setFont(systemFont(13));
     inputField->installEventFilter(this);
+    appearanceChanged();
     cancelButton = makeButton(QStringLiteral("Cancel"), root, false);
     commitButton->setParent(root);
     separator = new QWidget(root);
-    // Taken once: the separator keeps its colour across appearance changes.
-    setBackgroundColor(separator, root->palette().color(QPalette::Mid));
+    // Taken once: the separator keeps its colour across appearance changes. The dark palette's
+    // own mid tone is all but the dialog's background.
+    setBackgroundColor(separator, Colors::isDark() ? QColor(70, 70, 70) : root->palette().color(QPalette::Mid));
     for (QWidget* widget : {static_cast<QWidget*>(inputField), static_cast<QWidget*>(cancelButton),
                             static_cast<QWidget*>(commitButton), separator})
         widget->show();

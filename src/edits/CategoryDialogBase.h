@@ -31,6 +31,8 @@ public:
     QPushButton* cancelButton = nullptr;
 
     void appearanceChanged() override;
+    // The blue commit button, readable in both appearances.
+    static void makeAccent(QPushButton* button);
 
 public slots:
     virtual void cancel();

@@ -1,13 +1,12 @@
 #include "edits/EditRows.h"
 
 #include "core/NotificationManager.h"
+#include "edits/MoveAction.h"
+#include "edits/OutlineRows.h"
 #include "mainwindow/FooterController.h"
 #include "shared/TreeState.h"
 #include "toolkit/lists/PlainOutlineView.h"
-#include "tree/ChannelNodeController.h"
-#include "tree/LiveOutlines.h"
 #include "tree/NodeCacheBase.h"
-#include "tree/NodeHelperBase.h"
 
 #include <common/Container.h>
 #include <common/Views.h>
@@ -15,47 +14,25 @@
 
 namespace quenlark {
 
-OutlineItem EditRows::rowOf(const NodeHelperBase& helper, const QString& id)
+void EditRows::insertChildren(PlainOutlineView& outline, NodeCacheBase& cache, const OutlineItem& parentItem,
+                              const QString& parent, const QStringList& ids)
 {
-    const QList<NodePtr> nodes = helper.findNodes({id});
-    return nodes.isEmpty() ? OutlineItem() : OutlineItem(nodes.first());
-}
-
-IndexSet EditRows::positions(const QList<NodePtr>& nodes, const QStringList& ids)
-{
-    IndexSet result;
-    for (const QString& id : ids) {
-        for (qsizetype i = 0; i < nodes.size(); ++i) {
-            if (nodes[i]->id == id) {
-                result.add(int(i));
-                break;
-            }
-        }
-    }
-    return result;
-}
-
-bool EditRows::isSearching(const PlainOutlineView* outline)
-{
-    for (EditableNodeController* controller : Common::Views::get<EditableNodeController>())
-        if (controller->helper() && controller->helper()->nodeView == outline)
-            return controller->isSearching();
-    return false;
+    OutlineRows::reload(cache, parent);
+    if (const IndexSet rows = OutlineRows::arrivals(&outline, parentItem, cache.nodes, ids); !rows.isEmpty())
+        outline.insertItems(rows, parentItem, PlainOutlineView::Animation::Gap);
 }
 
 void EditRows::insertChannelListRows(const QStringList& channels)
 {
-    ChannelNodeController* list = liveOutlines().channels;
-    if (channels.isEmpty() || !list || list->isSearching())
+    auto& schema = Common::Container::resolve<Data::Schema>();
+    QStringList shown;
+    for (const QString& id : channels)
+        if (const std::optional<QString> parent = schema.parent(id); parent && selectedFolders.contains(*parent))
+            shown.append(id);
+    if (shown.isEmpty())
         return;
-    NodeCacheBase* cache = list->cache();
-    PlainOutlineView* outline = list->helper() ? list->helper()->nodeView.data() : nullptr;
-    if (!cache || !outline)
-        return;
-    cache->reset();
-    cache->set(selectedFolders);
-    if (const IndexSet rows = positions(cache->nodes, channels); !rows.isEmpty())
-        outline->insertItems(rows, OutlineItem(), PlainOutlineView::Animation::Gap);
+    if (ChannelNodeController* list = MoveAction::channelList())
+        MoveAction::refillChannelList(*list, shown);
 }
 
 void EditRows::refreshTotals()

@@ -1,6 +1,7 @@
 #include "edits/MoveAction.h"
 
 #include "edits/OutlineRows.h"
+#include "edits/WriteAll.h"
 #include "shared/Changes.h"
 #include "shared/Settings.h"
 #include "shared/TreeState.h"
@@ -15,10 +16,8 @@
 #include <common/Identifier.h>
 #include <common/Report.h>
 #include <common/Views.h>
-#include <data/Database.h>
 #include <data/Repository.h>
 #include <data/Schema.h>
-#include <data/sqlite/Transaction.h>
 
 #include <QSet>
 
@@ -98,21 +97,14 @@ QList<NodeMove> MoveAction::checkMoves(const QList<NodeMove>& moves) const
 
 bool MoveAction::moveDatabase(const Groups& groups, const QString& function)
 {
-    try {
-        auto connection = Data::Database::connection();
-        Data::Sqlite::Transaction transaction(*connection);
+    return writeAll(file, function, [&] {
         for (const auto& [target, group] : groups) {
             if (const QStringList folders = idsOf(group, NodeType::folder); !folders.isEmpty())
                 _repository->folders.move(folders, target);
             if (const QStringList channels = idsOf(group, NodeType::channel); !channels.isEmpty())
                 _repository->channels.move(channels, target);
         }
-        transaction.commit();
-    } catch (const std::exception& error) {
-        Common::report(error, file, function);
-        return false;
-    }
-    return true;
+    });
 }
 
 void MoveAction::moveSchema(const QList<NodeMove>& moves, const QString& target)
@@ -213,22 +205,9 @@ bool MoveAction::redo(const std::shared_ptr<MoveChange>& change)
 
 // ---- rows ----
 
-EditableNodeController* MoveAction::actingController() const
-{
-    if (!nodeView)
-        return nullptr;
-    for (EditableNodeController* controller : Common::Views::get<EditableNodeController>())
-        if (controller->outlineView && controller->outlineView->outlineView == nodeView)
-            return controller;
-    return nullptr;
-}
-
 bool MoveAction::actingRowsFollow() const
 {
-    if (!nodeView)
-        return false;
-    const EditableNodeController* controller = actingController();
-    return !controller || !controller->isSearching();
+    return OutlineRows::follows(nodeView);
 }
 
 ChannelNodeController* MoveAction::channelList()

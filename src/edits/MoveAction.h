@@ -55,15 +55,15 @@ public:
     static Groups bySource(const QList<NodeMove>& moves);
     static Groups byTarget(const QList<NodeMove>& moves);
 
-private:
-    // The outline controller whose outline this action acts on; null when none is live.
-    EditableNodeController* actingController() const;
-    // Row changes are left out of an outline that shows search results: its cache holds them.
-    bool actingRowsFollow() const;
+    // The live channel list of the three-column layout, when its rows follow edits.
     static ChannelNodeController* channelList();
-    void updateChannelList(const QList<NodeMove>& moves, const QString& target);
     // Reads the channel list's categories afresh and gives the arriving channels their rows.
     static void refillChannelList(ChannelNodeController& list, const QStringList& arriving);
+
+private:
+    // Row changes are left out of an outline that shows search results: its cache holds them.
+    bool actingRowsFollow() const;
+    void updateChannelList(const QList<NodeMove>& moves, const QString& target);
     void removeRows(const Groups& targets, bool foldersOnly);
     void insertRows(const Groups& sources, bool foldersOnly);
     // Reloads the shown row of the id; with `emptyOnly` only when it now has no children.

@@ -1,7 +1,11 @@
 #include "edits/OutlineRows.h"
 
+#include "toolkit/lists/OutlineView.h"
 #include "toolkit/lists/PlainOutlineView.h"
+#include "tree/EditableNodeController.h"
 #include "tree/NodeCacheBase.h"
+
+#include <common/Views.h>
 
 #include <QSet>
 
@@ -14,6 +18,16 @@ OutlineItem probe(const QString& id)
     return OutlineItem(std::make_shared<Node>(id, QString(), QString(), std::nullopt, std::nullopt, NodeType::default_));
 }
 } // namespace
+
+bool OutlineRows::follows(const PlainOutlineView* outline)
+{
+    if (!outline)
+        return false;
+    for (EditableNodeController* controller : Common::Views::get<EditableNodeController>())
+        if (controller->outlineView && controller->outlineView->outlineView == outline)
+            return !controller->isSearching();
+    return true;
+}
 
 OutlineItem OutlineRows::itemOf(PlainOutlineView* outline, const QString& id)
 {

@@ -16,6 +16,9 @@ class PlainOutlineView;
 // Row lookups the edit actions share. They go by what the outline holds, shown or inside a
 // collapsed row, so that a hidden level is kept in step as well as a shown one. Main thread only.
 struct OutlineRows {
+    // False for an outline whose live controller shows search results: its rows are then left
+    // alone, and the results are read afresh once the search is cleared.
+    static bool follows(const PlainOutlineView* outline);
     // The item the outline holds for the id; null when it holds none.
     static OutlineItem itemOf(PlainOutlineView* outline, const QString& id);
     // Whether the outline holds the item among the children of `parent` (null: the top level).

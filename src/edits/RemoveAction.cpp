@@ -1,6 +1,8 @@
 #include "edits/RemoveAction.h"
 
 #include "edits/EditRows.h"
+#include "edits/OutlineRows.h"
+#include "edits/WriteAll.h"
 #include "player/VideoController.h"
 #include "shared/Changes.h"
 #include "shared/Settings.h"
@@ -16,10 +18,8 @@
 #include <common/MapList.h>
 #include <common/Report.h>
 #include <common/Views.h>
-#include <data/Database.h>
 #include <data/Repository.h>
 #include <data/Schema.h>
-#include <data/sqlite/Transaction.h>
 
 namespace quenlark {
 
@@ -56,20 +56,13 @@ bool RemoveAction::archive(const QStringList& folders, const QStringList& channe
     if (folders.isEmpty() && channels.isEmpty())
         return true;
     QString function = QStringLiteral("channelRemoved(_:_:)");
-    try {
-        const auto connection = Data::Database::connection();
-        Data::Sqlite::Transaction transaction(*connection);
+    return writeAll(file, function, [&] {
         if (!channels.isEmpty())
             _repository->channels.remove(channels, removed);
         function = QStringLiteral("folderRemoved(_:_:)");
         if (!folders.isEmpty())
             _repository->folders.remove(folders, removed);
-        transaction.commit();
-    } catch (const std::exception& error) {
-        Common::report(error, file, function);
-        return false;
-    }
-    return true;
+    });
 }
 
 void RemoveAction::clearVideoList(const QStringList& channels)
@@ -87,13 +80,14 @@ void RemoveAction::removeRows(const QStringList& ids)
     if (!nodeView || !nodeHelper)
         return;
     QList<OutlineItem> parents;
-    for (const NodePtr& node : nodeHelper->findNodes(ids))
-        if (const OutlineItem parent = nodeView->parentForItem(OutlineItem(node));
-            !parent.isNull() && !parents.contains(parent))
-            parents.append(parent);
+    for (const QString& id : ids)
+        if (const OutlineItem item = OutlineRows::itemOf(nodeView, id); !item.isNull())
+            if (const OutlineItem parent = nodeView->parentForItem(item); !parent.isNull() && !parents.contains(parent))
+                parents.append(parent);
     nodeHelper->removeNodes(ids);
+    // A parent that left with the rows is no longer held.
     for (const OutlineItem& parent : parents)
-        if (nodeView->rowForItem(parent) >= 0 && nodeView->numberOfChildrenOfItem(parent) == 0)
+        if (nodeView->childIndexForItem(parent) >= 0 && nodeView->numberOfChildrenOfItem(parent) == 0)
             nodeView->reloadItem(parent);
 }
 
@@ -111,10 +105,10 @@ void RemoveAction::takeOut(const QStringList& folders, const QStringList& channe
     refreshCounts();
 }
 
-void RemoveAction::finish(const QStringList& folders, const QStringList& channels)
+void RemoveAction::finish(const std::shared_ptr<RemoveChange>& record)
 {
     nodeCache->reset();
-    _changes->undos.append(std::make_shared<RemoveChange>(folders, channels));
+    _changes->undos.append(record);
     EditRows::refreshTotals();
 }
 
@@ -128,7 +122,7 @@ void RemoveAction::removeMixed()
     if (!archive(folders, channels, true))
         return;
     takeOut(folders, channels);
-    finish(folders, channels);
+    finish(std::make_shared<RemoveChange>(folders, channels));
 }
 
 void RemoveAction::removeFolders()
@@ -145,7 +139,7 @@ void RemoveAction::removeChannels()
     if (channels.isEmpty() || !archive({}, channels, true))
         return;
     takeOut({}, channels);
-    finish({}, channels);
+    finish(std::make_shared<RemoveChange>(QStringList(), channels));
 }
 
 std::optional<QStringList> RemoveAction::check(const QStringList& channels) const
@@ -165,7 +159,7 @@ std::optional<QStringList> RemoveAction::check(const QStringList& channels) cons
 
 void RemoveAction::insertNodes(const QStringList& folders, const QStringList& channels)
 {
-    if (!nodeView || !nodeHelper || EditRows::isSearching(nodeView))
+    if (!OutlineRows::follows(nodeView))
         return;
     // Grouped by where the rebuilt tree has them: a channel whose category is archived now
     // stands at the root.
@@ -174,14 +168,12 @@ void RemoveAction::insertNodes(const QStringList& folders, const QStringList& ch
         if (const std::optional<QString> parent = _schema->parent(id))
             groups.insert(*parent, id);
     for (const auto& [parent, ids] : groups.entries()) {
-        // A parent hidden in a collapsed category shows the rows once it is expanded.
-        const OutlineItem parentRow = EditRows::rowOf(*nodeHelper, parent);
+        // A parent inside a collapsed category keeps the rows it holds in step; one the outline
+        // never loaded reads them at its first expansion.
+        const OutlineItem parentRow = OutlineRows::itemOf(nodeView, parent);
         if (parentRow.isNull())
             continue;
-        nodeCache->reset();
-        nodeCache->set(parent);
-        if (const IndexSet rows = EditRows::positions(nodeCache->nodes, ids); !rows.isEmpty())
-            nodeView->insertItems(rows, parentRow, PlainOutlineView::Animation::Gap);
+        EditRows::insertChildren(*nodeView, *nodeCache, parentRow, parent, ids);
         if (parent == Common::Identifier::empty)
             nodeView->expandItem(parentRow);
     }
@@ -216,9 +208,7 @@ bool RemoveAction::redo(const std::shared_ptr<RemoveChange>& change)
     if (!archive(change->folders, change->channels, true))
         return false;
     takeOut(change->folders, change->channels);
-    nodeCache->reset();
-    _changes->undos.append(change);
-    EditRows::refreshTotals();
+    finish(change);
     return true;
 }
 

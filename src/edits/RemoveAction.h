@@ -46,7 +46,8 @@ private:
     std::optional<QStringList> check(const QStringList& channels) const;
     // Inserts the rows of the (active again) ids under their parents' shown rows.
     void insertNodes(const QStringList& folders, const QStringList& channels);
-    void finish(const QStringList& folders, const QStringList& channels);
+    // The record goes on the undo list; the cache and the totals follow.
+    void finish(const std::shared_ptr<RemoveChange>& record);
 };
 
 } // namespace quenlark

@@ -1,6 +1,7 @@
 #include "edits/RestoreAction.h"
 
 #include "edits/EditRows.h"
+#include "edits/OutlineRows.h"
 #include "shared/Settings.h"
 #include "shared/TreeState.h"
 #include "toolkit/lists/PlainOutlineView.h"
@@ -67,22 +68,19 @@ void RestoreAction::insertNode(const QString& id)
     if (!parent)
         return;
     if (windowLayout.wrappedValue() == WindowLayout::triple) {
-        if (selectedFolders.contains(*parent))
-            EditRows::insertChannelListRows({id});
+        EditRows::insertChannelListRows({id});
         return;
     }
-    // The own outline; a parent hidden in a collapsed category shows the row once expanded.
-    if (!nodeView || !nodeHelper)
+    // The own outline; a parent the outline never loaded reads the row at its first expansion.
+    if (!OutlineRows::follows(nodeView))
         return;
-    const OutlineItem parentRow = EditRows::rowOf(*nodeHelper, *parent);
-    if (parentRow.isNull() || EditRows::isSearching(nodeView))
+    const OutlineItem parentRow = OutlineRows::itemOf(nodeView, *parent);
+    if (parentRow.isNull())
         return;
-    nodeCache->reset();
-    nodeCache->set(*parent);
     if (nodeView->isItemExpanded(parentRow) || nodeView->isExpandable(parentRow)) {
-        if (const IndexSet rows = EditRows::positions(nodeCache->nodes, {id}); !rows.isEmpty())
-            nodeView->insertItems(rows, parentRow, PlainOutlineView::Animation::Gap);
+        EditRows::insertChildren(*nodeView, *nodeCache, parentRow, *parent, {id});
     } else {
+        OutlineRows::reload(*nodeCache, *parent);
         nodeView->reloadItem(parentRow);
     }
 }

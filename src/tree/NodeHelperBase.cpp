@@ -1,5 +1,6 @@
 #include "tree/NodeHelperBase.h"
 
+#include "edits/OutlineRows.h"
 #include "toolkit/NSLabel.h"
 #include "toolkit/lists/PlainOutlineView.h"
 #include "toolkit/lists/TableRowView.h"
@@ -73,11 +74,12 @@ void NodeHelperBase::removeNodes(const QStringList& ids)
 {
     if (!nodeView)
         return;
+    // Rows the outline holds inside collapsed categories go too: it would show them again at
+    // the next expansion.
     Common::MapList<OutlineItem, int> groups;
-    for (const NodePtr& node : findNodes(ids)) {
-        const OutlineItem item(node);
-        const int index = nodeView->childIndexForItem(item);
-        if (index >= 0)
+    for (const QString& id : ids) {
+        const OutlineItem item = OutlineRows::itemOf(nodeView, id);
+        if (const int index = item.isNull() ? -1 : nodeView->childIndexForItem(item); index >= 0)
             groups.insert(nodeView->parentForItem(item), index);
     }
     // Deepest parents first: a parent that goes away with its own removed ancestor would no

@@ -1,9 +1,9 @@
 #pragma once
 
-// What the remove, restore and archive tests share: the services, a recount of the in-memory
-// tree from the database, and the footer.
+// What the remove, restore and archive tests share besides the services: a recount of the
+// in-memory tree from the database, and the footer.
 
-#include "EditingFixture.h"
+#include "EditsTest.h"
 
 #include "mainwindow/FooterController.h"
 #include "shared/Changes.h"
@@ -21,21 +21,6 @@
 namespace edits_test {
 
 inline const QString root = Common::Identifier::empty;
-
-inline quenlark::Changes& changes()
-{
-    return Common::Container::resolve<quenlark::Changes>();
-}
-
-inline Data::Schema& schema()
-{
-    return Common::Container::resolve<Data::Schema>();
-}
-
-inline Data::Repository& repository()
-{
-    return Common::Container::resolve<Data::Repository>();
-}
 
 inline bool isArchived(const QString& id)
 {

@@ -238,7 +238,7 @@ private slots:
             QVERIFY(!rowIds(shown->mixedOutline()).contains(ids::old));
     }
 
-    // The window: its size, "Close" and Escape close it.
+    // The window: its size, no row selected, "Close" and Escape close it.
     void window_data()
     {
         QTest::addColumn<bool>("escape");
@@ -260,6 +260,9 @@ private slots:
         QCOMPARE(window->contentView()->size(), QSize(400, 450));
         auto* archive = qobject_cast<ArchiveController*>(window->contentViewController());
         QVERIFY(archive && Common::Views::resolve<ArchiveController>() == archive);
+        // Rows are acted on through their buttons: none opens selected.
+        QVERIFY(archive->listView->tableView->numberOfRows() > 0);
+        QCOMPARE(archive->listView->tableView->selectedRowIndexes().count(), 0);
         if (escape)
             QTest::keyClick(archive->listView->tableView, Qt::Key_Escape);
         else

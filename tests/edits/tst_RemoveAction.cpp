@@ -16,14 +16,6 @@ using namespace edits_test;
 
 namespace {
 
-void select(PlainOutlineView* outline, const QStringList& ids)
-{
-    IndexSet rows;
-    for (const QString& id : ids)
-        rows.add(rowOf(outline, id));
-    outline->selectRowIndexes(rows, false);
-}
-
 // The channel list as the database has it for the selected categories.
 QStringList listedChannels()
 {
@@ -151,6 +143,42 @@ private slots:
         for (const QString& id : children)
             QVERIFY(!rowIds(outline).contains(id));
         QVERIFY(!outline->isExpandable(outline->itemAtRow(rowOf(outline, ids::music))));
+        s.verifyTotals();
+    }
+
+    // A category collapsed after it was expanded still holds its rows: an undo and a redo made
+    // while it is collapsed must keep them in step, so that expanding it shows the database.
+    void insideACollapsedCategory_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QString>("removed");
+        QTest::newRow("two columns, a channel") << int(WindowLayout::double_) << ids::rock;
+        QTest::newRow("three columns, a category") << int(WindowLayout::triple) << ids::jazz;
+    }
+
+    void insideACollapsedCategory()
+    {
+        QFETCH(int, layout);
+        QFETCH(QString, removed);
+        Shown s{WindowLayout(layout)};
+        PlainOutlineView* outline = s.outline();
+        expand(outline, {ids::music});
+        select(outline, {removed});
+        focusedOutline = FocusedView::folder;
+        s.tree()->removeSelected();
+        QVERIFY(!rowIds(outline).contains(removed));
+        const auto music = [&] { return outline->itemAtRow(rowOf(outline, ids::music)); };
+
+        outline->collapseItem(music());
+        s.tree()->undoLastChange();
+        outline->expandItem(music());
+        QVERIFY(rowIds(outline).contains(removed));
+
+        outline->collapseItem(music());
+        s.tree()->redoLastChange();
+        QVERIFY(isArchived(removed));
+        outline->expandItem(music());
+        QVERIFY(!rowIds(outline).contains(removed));
         s.verifyTotals();
     }
 
