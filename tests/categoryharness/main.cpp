@@ -29,11 +29,12 @@ using namespace tree_test;
 
 int main(int argc, char** argv)
 {
-    TempProfile::isolateProcess();
+    HarnessOptions::prepareProcess();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quenlark category harness"));
 
-    const HarnessOptions options = HarnessOptions::parse(app);
+    HarnessOptions options;
+    options.process(app);
     const QStringList rest = app.arguments().mid(1).filter(QRegularExpression(QStringLiteral("^(create|rename)$")));
     const bool rename = rest.contains(QStringLiteral("rename"));
     if (rest.isEmpty()) {
@@ -42,7 +43,7 @@ int main(int argc, char** argv)
     }
 
     TreeProfile profile;
-    if (options.dark)
+    if (options.dark())
         AppearanceService::shared().setMode(AppearanceMode::dark);
     const std::optional<Data::Folder> folder = Common::Container::resolve<Data::Repository>().folders.get(ids::music);
 
@@ -57,8 +58,6 @@ int main(int argc, char** argv)
         dialog->folder = folder;
     window->show();
 
-    if (const QString file = options.screenshot; !file.isEmpty()) {
-        QTimer::singleShot(800, &app, [window, file] { QApplication::exit(window->grab().save(file) ? 0 : 1); });
-    }
+    options.grabAfter(window, 800);
     return app.exec();
 }
