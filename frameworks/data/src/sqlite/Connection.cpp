@@ -5,8 +5,10 @@
 #include <common/Exception.h>
 
 #include <QFile>
+#include <QThreadPool>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -129,6 +131,29 @@ int compareTitles(void*, int leftSize, const void* left, int rightSize, const vo
     return std::memcmp(a, b, size_t(common));
 }
 
+// What SQLite's own automatic checkpoint waits for, in pages of the log.
+constexpr int checkpointPages = 1000;
+std::atomic<bool> checkpointing = false;
+
+// Folds the log back into the file on a pool thread, over a connection of its own. SQLite would
+// do it inside the commit that filled the log, so a bulk marking on the main thread would also
+// pay for copying each page it changed a second time. One checkpoint runs at a time; a log that
+// grows meanwhile is folded after a later commit. A passive checkpoint never waits for a lock.
+int checkpointLater(void*, sqlite3* db, const char* name, int pages)
+{
+    if (pages < checkpointPages || checkpointing.exchange(true))
+        return SQLITE_OK;
+    const QByteArray file(sqlite3_db_filename(db, name));
+    QThreadPool::globalInstance()->start([file] {
+        sqlite3* own = nullptr;
+        if (sqlite3_open_v2(file.constData(), &own, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK)
+            sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        sqlite3_close_v2(own);
+        checkpointing = false;
+    });
+    return SQLITE_OK;
+}
+
 } // namespace
 
 Connection::Connection(const QString& path) : _path(path)
@@ -144,6 +169,7 @@ Connection::Connection(const QString& path) : _path(path)
     }
     sqlite3_extended_result_codes(_db, 1);
     sqlite3_busy_timeout(_db, 10000);
+    sqlite3_wal_hook(_db, checkpointLater, nullptr);
     sqlite3_create_function_v2(_db, "fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, fold, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(_db, "contains_any", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, containsAny, nullptr,
                                nullptr, nullptr);
