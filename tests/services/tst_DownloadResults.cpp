@@ -197,6 +197,16 @@ struct SignedIn : SignedInUser {
 
     QString footerText() const { return main.footerController->progressLabel->text(); }
 
+    // A first run, then one new upload for each of the first `count` channels.
+    bool runThenAddVideos(int count)
+    {
+        populate();
+        const bool ran = run();
+        for (int i = 0; i < count; ++i)
+            youtube.addVideo(youtube.channels[i]);
+        return ran;
+    }
+
     // The window as every end of a run leaves it; the footer tells a failure until the next run.
     void verifyIdleWindow(const QString& failure = {})
     {
@@ -301,10 +311,7 @@ private Q_SLOTS:
     void markBeforeTheNewVideosAreCounted()
     {
         SignedIn s;
-        s.populate();
-        QVERIFY(s.run());
-        for (int i = 0; i < 5; ++i)
-            s.youtube.addVideo(s.youtube.channels[i]);
+        QVERIFY(s.runThenAddVideos(5));
         const int uploads = s.uploads();
         BeforeQueuedCall mark([&] { return scalar("SELECT count(*) FROM videos") == uploads; },
                               [&] { s.mixed->markAction->markAll(); });
@@ -633,10 +640,7 @@ private Q_SLOTS:
     void startsDuringARunCountNothingTwice()
     {
         SignedIn s;
-        s.populate();
-        QVERIFY(s.run());
-        for (int i = 0; i < 10; ++i)
-            s.youtube.addVideo(s.youtube.channels[i]);
+        QVERIFY(s.runThenAddVideos(10));
         s.youtube.latency = 20;
 
         Helper::reset();
