@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QThreadPool>
 #include <QWidget>
 
 #include <functional>
@@ -93,8 +94,11 @@ struct Measure {
     std::function<double(Screen&)> round;
 };
 
+// The log of the previous write is folded back into the file on a pool thread after its
+// commit; a command is timed once that is done, as it would be between a user's commands.
 double timed(const std::function<void()>& command)
 {
+    QThreadPool::globalInstance()->waitForDone();
     return milliseconds([&] {
         command();
         QCoreApplication::processEvents();

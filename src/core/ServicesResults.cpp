@@ -184,7 +184,10 @@ void Services::videoServiceFinished(std::shared_ptr<DownloadRun> run)
         const auto services = self.lock();
         if (!services || !services->isCurrent(run) || run->isCancelled())
             return;
-        services->_schema->increase(idCount);
+        // A marking may have run since the store: it marked and recorded these videos and took
+        // them out of the counters already, so the channels are counted from the database.
+        if (!services->_schema->recount(idCount.keys()))
+            services->_schema->increase(idCount);
 
         refreshVisibleCounts(liveOutlines().all());
 

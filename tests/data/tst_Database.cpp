@@ -4,6 +4,7 @@
 #include <common/FileSystem.h>
 #include <data/sqlite/Connection.h>
 
+#include <QThreadPool>
 #include <QtTest>
 #include <atomic>
 #include <thread>
@@ -23,6 +24,7 @@ private Q_SLOTS:
     void connectionPerThread();
     void readsWhileBackgroundThreadsWrite();
     void closeLeavesNoConnectionBehind();
+    void bigWritesAreFoldedIntoTheFile();
     void cleanupDropsOrphanMetadata();
 };
 
@@ -241,6 +243,25 @@ void tst_Database::closeLeavesNoConnectionBehind()
     QVERIFY(!done);
     Data::Database::open(db.path);
     QCOMPARE(idsOf(db.repository.videos.get(0, 0)), QStringList{"v1"});
+}
+
+// A write that fills the log is folded back into the file after its commit, with no one
+// asking for it, and the log starts over instead of growing with every bulk write.
+void tst_Database::bigWritesAreFoldedIntoTheFile()
+{
+    DataProfile db;
+    db.repository.channels.insert({channel("c1", Identifier::empty, "One")});
+    const QString title(4000, QLatin1Char('t'));
+    for (int round = 0; round < 2; ++round) {
+        QList<Data::Video> videos;
+        for (int i = 0; i < 1500; ++i)
+            videos.append(video(QStringLiteral("v%1-%2").arg(round).arg(i), "c1", title, i));
+        db.repository.videos.insert(videos);
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(10000));
+        QVERIFY2(QFileInfo(db.path).size() > (round + 1) * 1500 * 4000, qPrintable(QString::number(QFileInfo(db.path).size())));
+    }
+    // The second write reused the log the first one filled.
+    QVERIFY2(QFileInfo(db.path + "-wal").size() < 3 * 1500 * 4000, qPrintable(QString::number(QFileInfo(db.path + "-wal").size())));
 }
 
 void tst_Database::cleanupDropsOrphanMetadata()

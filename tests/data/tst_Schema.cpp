@@ -29,6 +29,7 @@ private Q_SLOTS:
     void decreaseTakesAtMostTheCount();
     void erasedCategoryLeavesChildrenAtTheRoot();
     void insertLinksWhateverTheOrder();
+    void recountReadsTheListedChannels();
 
 private:
     void addVideos(const QString& channel, int unwatched, int watched = 0);
@@ -385,3 +386,27 @@ void tst_Schema::insertLinksWhateverTheOrder()
 
 QTEST_GUILESS_MAIN(tst_Schema)
 #include "tst_Schema.moc"
+
+// Videos stored and marked behind the tree's back: the listed channels take the database's
+// count, their ancestors follow, and the channels not listed keep theirs.
+void tst_Schema::recountReadsTheListedChannels()
+{
+    addVideos("c-metal", 2);
+    addVideos("c-bbc", 3);
+    db->repository.videos.setWatchedChannels(true, {"c-pop"});
+    QVERIFY(schema.recount({"c-metal", "c-pop", "c-metal", "music", "c-archived", "nope"}));
+    QCOMPARE(schema.videoCount("c-metal"), 5);
+    QCOMPARE(schema.videoCount("c-pop"), 0);
+    QCOMPARE(schema.videoCount("rock"), 5);
+    QCOMPARE(schema.videoCount("music"), 5);
+    QCOMPARE(schema.videoCount("c-bbc"), 4);
+    QCOMPARE(schema.videoCount(), 13 + 2 - 2);
+    QVERIFY(schema.recount({}));
+
+    // A failed read leaves the counters as they were.
+    const int before = schema.videoCount();
+    Data::Database::close();
+    QVERIFY(!schema.recount({"c-bbc"}));
+    QCOMPARE(schema.videoCount("c-bbc"), 4);
+    QCOMPARE(schema.videoCount(), before);
+}

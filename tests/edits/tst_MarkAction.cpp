@@ -121,7 +121,9 @@ private:
     static int trace(unsigned, void* context, void*, void* text)
     {
         auto* self = static_cast<LateDownload*>(context);
-        if (!self->stored && QByteArray(static_cast<const char*>(text)).startsWith("UPDATE videos"))
+        // Just before the marking takes the write lock, whether by its transaction or its update.
+        const QByteArray sql(static_cast<const char*>(text));
+        if (!self->stored && (sql.startsWith("BEGIN") || sql.startsWith("UPDATE videos")))
             self->store();
         return 0;
     }

@@ -9,6 +9,8 @@
 #include "core/NotificationManager.h"
 #include "core/Services.h"
 #include "edits/ArchiveController.h"
+#include "edits/MarkAction.h"
+#include "shared/Changes.h"
 #include "shared/Settings.h"
 #include "mainwindow/FooterController.h"
 #include "mainwindow/HeaderController.h"
@@ -98,6 +100,33 @@ private:
     std::atomic<bool> _fired = false;
 };
 
+// While it lives, `action` runs once on the main thread as soon as `ready` holds, checked before
+// each queued call reaches the application: so between a store on a pool thread and the main
+// thread's part of it.
+class BeforeQueuedCall : public QObject {
+public:
+    BeforeQueuedCall(std::function<bool()> ready, std::function<void()> action)
+        : _ready(std::move(ready)), _action(std::move(action))
+    {
+        qApp->installEventFilter(this);
+    }
+    bool fired = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!fired && watched == qApp && event->type() == QEvent::MetaCall && _ready()) {
+            fired = true;
+            _action();
+        }
+        return false;
+    }
+
+private:
+    std::function<bool()> _ready;
+    std::function<void()> _action;
+};
+
 // The video list, recording the selection that each reload shows.
 struct RecordingVideos : VideoController {
     QList<QStringList> reloads;
@@ -167,6 +196,16 @@ struct SignedIn : SignedInUser {
     PlainOutlineView* outline() const { return (mixed ? mixed->outlineView : channels->outlineView)->outlineView; }
 
     QString footerText() const { return main.footerController->progressLabel->text(); }
+
+    // A first run, then one new upload for each of the first `count` channels.
+    bool runThenAddVideos(int count)
+    {
+        populate();
+        const bool ran = run();
+        for (int i = 0; i < count; ++i)
+            youtube.addVideo(youtube.channels[i]);
+        return ran;
+    }
 
     // The window as every end of a run leaves it; the footer tells a failure until the next run.
     void verifyIdleWindow(const QString& failure = {})
@@ -265,6 +304,30 @@ private Q_SLOTS:
         QCOMPARE(s.videos.updateBanner->videoCount, 2);
         QCOMPARE(s.schema().videoCount(channel.id), before + 2);
         QCOMPARE(s.schema().videoCount(), s.storedVideos());
+    }
+
+    // A marking of every video after the run has stored its videos but before it counts them on
+    // the main thread: they are marked and recorded, and no count takes them back as unwatched.
+    void markBeforeTheNewVideosAreCounted()
+    {
+        SignedIn s;
+        QVERIFY(s.runThenAddVideos(5));
+        const int uploads = s.uploads();
+        BeforeQueuedCall mark([&] { return scalar("SELECT count(*) FROM videos") == uploads; },
+                              [&] { s.mixed->markAction->markAll(); });
+
+        QVERIFY(s.run(false));
+        QVERIFY(mark.fired);
+        QCOMPARE(scalar("SELECT count(*) FROM videos WHERE watched = 0"), 0);
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(s.schema().videoCount(s.youtube.channels[i].id), 0);
+        QCOMPARE(s.schema().videoCount(), 0);
+        QCOMPARE(s.footerCounts(), QStringLiteral("Subscriptions: 50 | Video: 0"));
+        const auto& undos = Common::Container::resolve<Changes>().undos;
+        QVERIFY(!undos.isEmpty());
+        const auto record = std::dynamic_pointer_cast<MarkChange>(undos.last());
+        QVERIFY(record);
+        QCOMPARE(record->videos.size(), uploads);
     }
 
     // An unsubscribed channel leaves the database with its videos and metadata, the tree, the
@@ -577,10 +640,7 @@ private Q_SLOTS:
     void startsDuringARunCountNothingTwice()
     {
         SignedIn s;
-        s.populate();
-        QVERIFY(s.run());
-        for (int i = 0; i < 10; ++i)
-            s.youtube.addVideo(s.youtube.channels[i]);
+        QVERIFY(s.runThenAddVideos(10));
         s.youtube.latency = 20;
 
         Helper::reset();

@@ -287,6 +287,32 @@ void Schema::decrease()
         node.count = 0;
 }
 
+bool Schema::recount(const QStringList& channels)
+{
+    QHash<QString, qint64> stored;
+    try {
+        detail::guarded("Counting the unwatched videos", "Data/Schema", "recount(_:)", [&] {
+            if (channels.isEmpty())
+                return;
+            auto connection = Database::connection();
+            auto unwatched = connection->prepare("SELECT channel_id, count(*) FROM videos WHERE watched = 0 AND channel_id IN "
+                                                 "(SELECT value FROM json_each(?1)) GROUP BY channel_id");
+            unwatched.bind(1, detail::jsonList(channels));
+            while (unwatched.step())
+                stored.insert(unwatched.text(0), unwatched.integer(1));
+        });
+    } catch (const Common::Exception& error) {
+        Common::report(error, error.file(), error.function());
+        return false;
+    }
+    for (const QString& id : channels) {
+        const auto found = _nodes.constFind(id);
+        if (found != _nodes.cend() && found->channel && stored.value(id) != found->count)
+            addUp(id, stored.value(id) - found->count);
+    }
+    return true;
+}
+
 QString Schema::effectiveParent(const QString& parent, const QString& id) const
 {
     const auto found = _nodes.constFind(parent);

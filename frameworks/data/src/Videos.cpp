@@ -16,6 +16,7 @@ namespace {
 const char* const file = "Data/Videos";
 const QByteArray columns = "SELECT id, channel_id, title, duration, published, watched FROM videos WHERE ";
 const QByteArray ofChannels = "channel_id IN (SELECT value FROM json_each(?1))";
+const QByteArray byIds = "UPDATE videos SET watched = ?1 WHERE id IN (SELECT value FROM json_each(?2))";
 
 QByteArray filterClause(int code)
 {
@@ -128,6 +129,26 @@ QSet<QString> matchingTags(const QStringList& channels, const QStringList& str)
              : "SELECT v.id FROM videos v JOIN video_metadata m ON m.id = v.id WHERE v." + ofChannels + " AND contains_any(m.tags, ?2)");
     statement.bind(1, jsonList(channels)).bind(2, terms);
     return collectIds(statement);
+}
+
+// The ids that `where` picks among the unwatched videos, all of them then marked watched, in one
+// write transaction so that nothing stored meanwhile is marked without being returned. Reading
+// the ids from the unwatched index first is cheaper than a RETURNING clause, which buffers
+// every updated row before handing out the first.
+QSet<QString> markUnwatched(const QByteArray& where, const QByteArray& list = {})
+{
+    auto connection = Database::connection();
+    Sqlite::Transaction transaction(*connection);
+    auto select = connection->prepare("SELECT id FROM videos WHERE watched = 0" + where);
+    auto update = connection->prepare("UPDATE videos SET watched = 1 WHERE watched = 0" + where);
+    if (!list.isNull()) {
+        select.bind(1, list);
+        update.bind(1, list);
+    }
+    QSet<QString> marked = collectIds(select);
+    update.run();
+    transaction.commit();
+    return marked;
 }
 
 void update(const QByteArray& sql, bool watched, const QByteArray& list = {})
@@ -291,7 +312,7 @@ void Videos::setWatchedVideos(bool watched, const QStringList& videos) const
 {
     guarded("Marking videos", file, "setWatched(_:videos:)", [&] {
         if (!videos.isEmpty())
-            update("UPDATE videos SET watched = ?1 WHERE id IN (SELECT value FROM json_each(?2))", watched, jsonList(videos));
+            update(byIds, watched, jsonList(videos));
     });
 }
 
@@ -299,21 +320,20 @@ void Videos::setWatchedVideos(bool watched, const QSet<QString>& videos) const
 {
     guarded("Marking videos", file, "setWatched(_:videos:)", [&] {
         if (!videos.isEmpty())
-            update("UPDATE videos SET watched = ?1 WHERE id IN (SELECT value FROM json_each(?2))", watched, jsonList(videos));
+            update(byIds, watched, jsonList(videos));
     });
 }
 
 QSet<QString> Videos::markUnwatchedAsWatched() const
 {
     return guarded("Marking every unwatched video", file, "markUnwatchedAsWatched()",
-                   [&] { return ids("UPDATE videos SET watched = 1 WHERE watched = 0 RETURNING id"); });
+                   [&] { return markUnwatched({}); });
 }
 
 QSet<QString> Videos::markUnwatchedAsWatched(const QStringList& channels) const
 {
     return guarded("Marking the unwatched videos of channels", file, "markUnwatchedAsWatched(channels:)", [&] {
-        const QByteArray sql = "UPDATE videos SET watched = 1 WHERE watched = 0 AND " + ofChannels + " RETURNING id";
-        return channels.isEmpty() ? QSet<QString>() : ids(sql, jsonList(channels));
+        return channels.isEmpty() ? QSet<QString>() : markUnwatched(" AND " + ofChannels, jsonList(channels));
     });
 }
 

@@ -63,6 +63,11 @@ public:
     void decrease(const QString& id);
     // Every counter becomes 0.
     void decrease();
+    // The counters of the listed channels become their number of unwatched videos in the
+    // database, the ancestors following; ids that are not channels of the tree are skipped. For a
+    // change stored elsewhere that an edit may have overtaken. On a database error the error is
+    // reported, nothing changes and the result is false.
+    bool recount(const QStringList& channels);
 
 private:
     struct Node {

@@ -5,12 +5,16 @@
 #include <common/Exception.h>
 
 #include <QFile>
+#include <QThreadPool>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 #include <sqlite3.h>
 
@@ -129,6 +133,44 @@ int compareTitles(void*, int leftSize, const void* left, int rightSize, const vo
     return std::memcmp(a, b, size_t(common));
 }
 
+// What SQLite's own automatic checkpoint waits for, in pages of the log.
+constexpr int checkpointPages = 1000;
+// A checkpoint is asked for and not started yet: the one queued will take the new pages too.
+std::atomic<bool> queued = false;
+
+// Folds the log back into the file on a pool thread, over a connection of its own. SQLite would
+// do it inside the commit that filled the log, so a bulk marking on the main thread would also
+// pay for copying each page it changed a second time. A passive checkpoint never waits for a
+// lock.
+int checkpointLater(void*, sqlite3* db, const char* name, int pages)
+{
+    if (pages < checkpointPages || queued.exchange(true))
+        return SQLITE_OK;
+    const QByteArray file(sqlite3_db_filename(db, name));
+    QThreadPool::globalInstance()->start([file] {
+        queued = false;
+        sqlite3* own = nullptr;
+        // A fresh connection learns that the file is in WAL mode on its first read only.
+        if (sqlite3_open_v2(file.constData(), &own, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK
+            && sqlite3_exec(own, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK) {
+            // The committing connection can still hold the snapshot it wrote from for a moment,
+            // which keeps the new pages out of reach; a few tries get past it.
+            for (int attempt = 0; attempt < 50; ++attempt) {
+                int log = 0;
+                int folded = 0;
+                const int code = sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &folded);
+                if (code != SQLITE_OK && code != SQLITE_BUSY)
+                    break;
+                if (code == SQLITE_OK && folded >= log)
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+        sqlite3_close_v2(own);
+    });
+    return SQLITE_OK;
+}
+
 } // namespace
 
 Connection::Connection(const QString& path) : _path(path)
@@ -144,6 +186,7 @@ Connection::Connection(const QString& path) : _path(path)
     }
     sqlite3_extended_result_codes(_db, 1);
     sqlite3_busy_timeout(_db, 10000);
+    sqlite3_wal_hook(_db, checkpointLater, nullptr);
     sqlite3_create_function_v2(_db, "fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, fold, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(_db, "contains_any", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, containsAny, nullptr,
                                nullptr, nullptr);
