@@ -31,6 +31,10 @@ QList<ModalLoop>& modalLoops()
 void focusFirstTextField(QWidget* window)
 {
     QWidget* current = window->focusWidget();
+    if (auto* field = qobject_cast<QLineEdit*>(current)) {
+        field->selectAll();
+        return;
+    }
     if (current && !qobject_cast<QAbstractButton*>(current))
         return;
     for (QWidget* widget = window->nextInFocusChain(); widget && widget != window; widget = widget->nextInFocusChain()) {

@@ -341,13 +341,16 @@ private slots:
     void modalWindowOpensWithItsTextFieldFocused_data()
     {
         QTest::addColumn<bool>("buttonFirst");
-        QTest::newRow("button made before the field") << true;
-        QTest::newRow("field made before the button") << false;
+        QTest::addColumn<bool>("focusedBefore");
+        QTest::newRow("button made before the field") << true << false;
+        QTest::newRow("field made before the button") << false << false;
+        QTest::newRow("field focused before it opens") << true << true;
     }
 
     void modalWindowOpensWithItsTextFieldFocused()
     {
         QFETCH(bool, buttonFirst);
+        QFETCH(bool, focusedBefore);
         TempProfile profile;
         Window window;
         QPushButton* button = nullptr;
@@ -359,6 +362,8 @@ private slots:
             button = new QPushButton(QStringLiteral("Create"), &window);
         field->move(0, 40);
         window.resize(300, 120);
+        if (focusedBefore)
+            field->setFocus();
         int clicks = 0;
         connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
         QString typed;
