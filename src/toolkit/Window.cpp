@@ -3,10 +3,12 @@
 #include "toolkit/View.h"
 #include "toolkit/ViewController.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -21,6 +23,29 @@ QList<ModalLoop>& modalLoops()
 {
     static QList<ModalLoop> loops;
     return loops;
+}
+
+// A dialog opens with its first text field holding the keyboard, its text selected to be typed
+// over. Qt gives the keyboard to the first widget that takes it, often a button, where a space
+// typed at once would press it.
+void focusFirstTextField(QWidget* window)
+{
+    QWidget* current = window->focusWidget();
+    if (auto* field = qobject_cast<QLineEdit*>(current)) {
+        field->selectAll();
+        return;
+    }
+    if (current && !qobject_cast<QAbstractButton*>(current))
+        return;
+    for (QWidget* widget = window->nextInFocusChain(); widget && widget != window; widget = widget->nextInFocusChain()) {
+        auto* field = qobject_cast<QLineEdit*>(widget);
+        if (field && field->window() == window && field->isVisibleTo(window) && field->isEnabled()
+            && (field->focusPolicy() & Qt::TabFocus)) {
+            field->setFocus(Qt::TabFocusReason);
+            field->selectAll();
+            return;
+        }
+    }
 }
 
 // The window a dialog, panel or popup belongs to.
@@ -104,6 +129,7 @@ int Window::runModal()
     auto destroyed = connect(this, &QObject::destroyed, &loop, [&loop] { loop.quit(); });
     setWindowModality(Qt::ApplicationModal);
     makeKeyAndOrderFront();
+    focusFirstTextField(this);
     loop.exec(QEventLoop::DialogExec);
     disconnect(destroyed);
     int code = 0;

@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 
 using namespace quenlark;
 
@@ -335,6 +337,53 @@ private slots:
         QTimer::singleShot(20, doomed, [doomed] { delete doomed; });
         QCOMPARE(doomed->runModal(), 0);
         QVERIFY(!Window::isRunningModal());
+    }
+
+    // A dialog opens ready for its name: the field has the keyboard with its text selected, so
+    // typing replaces it and a space typed at once presses no button.
+    void modalWindowOpensWithItsTextFieldFocused_data()
+    {
+        QTest::addColumn<bool>("buttonFirst");
+        QTest::addColumn<bool>("focusedBefore");
+        QTest::newRow("button made before the field") << true << false;
+        QTest::newRow("field made before the button") << false << false;
+        QTest::newRow("field focused before it opens") << true << true;
+    }
+
+    void modalWindowOpensWithItsTextFieldFocused()
+    {
+        QFETCH(bool, buttonFirst);
+        QFETCH(bool, focusedBefore);
+        TempProfile profile;
+        Window window;
+        QPushButton* button = nullptr;
+        QLineEdit* field = nullptr;
+        if (buttonFirst)
+            button = new QPushButton(QStringLiteral("Create"), &window);
+        field = new QLineEdit(QStringLiteral("New Category"), &window);
+        if (!buttonFirst)
+            button = new QPushButton(QStringLiteral("Create"), &window);
+        field->move(0, 40);
+        window.resize(300, 120);
+        if (focusedBefore)
+            field->setFocus();
+        int clicks = 0;
+        connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+        QString typed;
+        bool key = false;
+        QTimer::singleShot(50, &window, [&] {
+            key = QTest::qWaitFor([&window] { return window.isKeyWindow(); }, 3000);
+            if (QWidget* keyboard = window.focusWidget()) {
+                QTest::keyClick(keyboard, Qt::Key_Space);
+                QTest::keyClicks(keyboard, QStringLiteral("Music"));
+            }
+            typed = field->text();
+            Window::stopModal();
+        });
+        window.runModal();
+        QVERIFY(key);
+        QCOMPARE(clicks, 0);
+        QCOMPARE(typed, QStringLiteral(" Music"));
     }
 };
 
