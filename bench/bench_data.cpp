@@ -3,6 +3,7 @@
 #include "DataGenerator.h"
 #include "Figures.h"
 
+#include <common/Identifier.h>
 #include <data/Data.h>
 #include <data/sqlite/Connection.h>
 
@@ -140,6 +141,18 @@ int main(int argc, char** argv)
     if (listed.size() != generated.bigCategoryVideos)
         qWarning("the category lists %lld videos instead of %d", qlonglong(listed.size()), generated.bigCategoryVideos);
     figure(QStringLiteral("category_videos_ms"), median(category), QStringLiteral("ms"));
+
+    // The whole tree: every channel's videos, as the list shows them for the root.
+    const QStringList everyChannel = schema.descendants(Common::Identifier::empty, Data::SchemaFilter::channels);
+    std::vector<double> tree;
+    for (int i = 0; i < rounds; ++i) {
+        listed.clear();
+        tree.push_back(milliseconds([&] { listed = videos.getChannels(everyChannel, Data::Sort::date, Data::VideoFilter::all); }));
+    }
+    if (listed.size() != generated.videos)
+        qWarning("the tree lists %lld videos instead of %d", qlonglong(listed.size()), generated.videos);
+    listed.clear();
+    figure(QStringLiteral("tree_videos_ms"), median(tree), QStringLiteral("ms"));
 
     std::vector<double> insert, bareInserts;
     for (int i = 0; i < 5; ++i) {

@@ -15,6 +15,7 @@ private Q_SLOTS:
 
     void get_data();
     void get();
+    void dateOrder();
     void unknownCodesThrow();
     void identifiers();
     void stored_data();
@@ -85,6 +86,33 @@ void tst_Videos::get()
             picked.append(id);
     QCOMPARE(order(idsOf(videos.getIds({"v5", "v4", "v1", "nope"}, sort, filter))), picked);
     QVERIFY(videos.getIds({}, sort, filter).isEmpty());
+}
+
+// Many channels whose rows come back channel by channel, with videos of the same day in
+// several channels: newest first, ties by id from the highest, every record whole.
+void tst_Videos::dateOrder()
+{
+    QList<Data::Video> stored;
+    for (int c = 0; c < 7; ++c) {
+        db->repository.channels.insert({channel(QStringLiteral("c%1").arg(c), Identifier::empty, "C")});
+        for (int v = 0; v < 13; ++v) {
+            Data::Video one = video(QStringLiteral("w%1-%2").arg(v * 7 % 13).arg(c), QStringLiteral("c%1").arg(c),
+                                    QStringLiteral("T%1").arg(v), (v * 5 + c) % 9, v % 3 == 0);
+            one.duration = QStringLiteral("%1:00").arg(v % 4);
+            stored.append(one);
+        }
+    }
+    videos.insert(stored);
+    std::sort(stored.begin(), stored.end(), [](const Data::Video& a, const Data::Video& b) {
+        return a.published != b.published ? a.published > b.published : a.id > b.id;
+    });
+    QStringList channels;
+    for (int c = 6; c >= 0; --c)
+        channels.append(QStringLiteral("c%1").arg(c));
+    const QList<Data::Video> listed = videos.getChannels(channels, 2, 0);
+    QCOMPARE(listed.size(), stored.size());
+    for (qsizetype i = 0; i < listed.size(); ++i)
+        QCOMPARE(listed[i], stored[i]);
 }
 
 void tst_Videos::unknownCodesThrow()

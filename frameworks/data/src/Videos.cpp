@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 
@@ -39,6 +41,47 @@ QByteArray orderClause(int code)
     unknownCode("video sort", code);
 }
 
+// Texts that repeat across many rows, such as durations, are converted once and shared, saving
+// an allocation per row; the cache stays small whatever the rows hold.
+class SharedTexts {
+public:
+    const QString& get(const char* bytes, int size)
+    {
+        std::string key(bytes, size_t(size));
+        if (const auto found = _texts.find(key); found != _texts.end())
+            return found->second;
+        _scratch = QString::fromUtf8(bytes, size);
+        if (_texts.size() >= limit)
+            return _scratch;
+        return _texts.emplace(std::move(key), _scratch).first->second;
+    }
+
+private:
+    static constexpr size_t limit = 8192;
+    std::unordered_map<std::string, QString> _texts;
+    QString _scratch;
+};
+
+// Puts element order[k] at position k, in place: each cycle of the permutation is walked once,
+// so no second list of the rows is made.
+void permute(QList<Video>& videos, std::vector<qsizetype>& order)
+{
+    for (qsizetype k = 0; k < qsizetype(order.size()); ++k) {
+        if (order[size_t(k)] == k || order[size_t(k)] < 0)
+            continue;
+        Video held = std::move(videos[k]);
+        qsizetype j = k;
+        while (order[size_t(j)] != k) {
+            const qsizetype from = order[size_t(j)];
+            videos[j] = std::move(videos[from]);
+            order[size_t(j)] = -1;
+            j = from;
+        }
+        videos[j] = std::move(held);
+        order[size_t(j)] = -1;
+    }
+}
+
 QList<Video> readAll(Sqlite::Statement& s, int sort)
 {
     QList<Video> videos;
@@ -47,6 +90,7 @@ QList<Video> readAll(Sqlite::Statement& s, int sort)
     // allocation per row.
     QString channel;
     QByteArray channelBytes;
+    SharedTexts durations;
     while (s.step()) {
         Video& video = videos.emplaceBack();
         video.id = s.text(0);
@@ -58,29 +102,25 @@ QList<Video> readAll(Sqlite::Statement& s, int sort)
         }
         video.channelId = channel;
         video.title = s.text(2);
-        video.duration = s.text(3);
+        video.duration = durations.get(s.rawText(3), s.rawSize(3));
         video.watched = s.boolean(5);
-        published.push_back(s.integer(4));
+        const qint64 seconds = s.integer(4);
+        video.published = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+        published.push_back(seconds);
     }
-    if (sort != Sort::date) {
-        for (qsizetype i = 0; i < videos.size(); ++i)
-            videos[i].published = QDateTime::fromSecsSinceEpoch(published[size_t(i)], Qt::UTC);
+    if (sort != Sort::date)
         return videos;
-    }
     // Newest first; among videos of the same second, a fixed order by id.
-    std::vector<std::pair<qint64, qsizetype>> order(published.size());
+    std::vector<qsizetype> order(published.size());
     for (size_t i = 0; i < order.size(); ++i)
-        order[i] = {-published[i], qsizetype(i)};
-    std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first < b.first : videos[a.second].id > videos[b.second].id;
+        order[i] = qsizetype(i);
+    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const qint64 left = published[size_t(a)];
+        const qint64 right = published[size_t(b)];
+        return left != right ? left > right : videos[a].id > videos[b].id;
     });
-    QList<Video> sorted;
-    sorted.reserve(videos.size());
-    for (const auto& [negative, i] : order) {
-        Video& video = sorted.emplaceBack(std::move(videos[i]));
-        video.published = QDateTime::fromSecsSinceEpoch(-negative, Qt::UTC);
-    }
-    return sorted;
+    permute(videos, order);
+    return videos;
 }
 
 QList<Video> query(const QByteArray& sql, int sort, const QByteArray& list = {})
