@@ -139,12 +139,8 @@ double markCategory(Screen& screen)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    BenchHome home;
-    QApplication app(argc, argv);
-    home.open();
-    const GeneratedData data = openGeneratedUser(home);
+    GeneratedUserApp bench(argc, argv);
+    const GeneratedData& data = bench.data;
     Screen screen(data);
 
     const std::vector<Measure> measures = {

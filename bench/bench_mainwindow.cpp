@@ -86,12 +86,7 @@ double switchTwice(MainControllerBase& main)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    BenchHome home;
-    QApplication app(argc, argv);
-    home.open();
-    openGeneratedUser(home);
+    GeneratedUserApp bench(argc, argv);
     windowLayout = WindowLayout::double_;
 
     constexpr int rounds = 5;

@@ -61,12 +61,8 @@ struct ShownTree {
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    BenchHome home;
-    QApplication app(argc, argv);
-    home.open();
-    const GeneratedData generated = openGeneratedUser(home);
+    GeneratedUserApp bench(argc, argv);
+    const GeneratedData& generated = bench.data;
 
     const ShownTree shown;
 

@@ -171,13 +171,8 @@ BENCHMARK(BM_SearchOneLetter)->Unit(benchmark::kMillisecond)->UseManualTime()->I
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    BenchHome home;
-    QApplication app(argc, argv);
-    home.open();
-
-    const GeneratedData generated = openGeneratedUser(home);
+    GeneratedUserApp bench(argc, argv);
+    const GeneratedData& generated = bench.data;
 
     QWidget window;
     window.resize(320, 900);

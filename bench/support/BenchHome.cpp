@@ -58,3 +58,14 @@ GeneratedData openGeneratedUser(const BenchHome& home)
     seedThumbnails(Common::FileSystem::channelThumbnails(), generated.channels, QSize(32, 32));
     return generated;
 }
+
+GeneratedUserApp::Headless::Headless()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+GeneratedUserApp::GeneratedUserApp(int& argc, char** argv)
+    : app(argc, argv), data((home.open(), openGeneratedUser(home)))
+{
+}

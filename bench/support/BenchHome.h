@@ -1,5 +1,8 @@
 #pragma once
 
+#include "DataGenerator.h"
+
+#include <QApplication>
 #include <QSize>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -17,8 +20,6 @@ private:
     QTemporaryDir _dir;
 };
 
-struct GeneratedData;
-
 // The generated database of DataGenerator in the home, with the tree built and the channels'
 // thumbnails in the cache folder, as for a user who has seen the tree before; nothing goes to
 // the network.
@@ -26,3 +27,17 @@ GeneratedData openGeneratedUser(const BenchHome& home);
 
 // Pictures of `size` in the thumbnail folder for the ids, as for a user who has seen them before.
 void seedThumbnails(const QString& folder, const QStringList& ids, QSize size);
+
+// What a benchmark over the generated user makes first, in the order it must: the headless
+// platform, the home, the application, then the opened data.
+class GeneratedUserApp {
+    struct Headless {
+        Headless();
+    } _headless;
+
+public:
+    GeneratedUserApp(int& argc, char** argv);
+    BenchHome home;
+    QApplication app;
+    GeneratedData data;
+};
