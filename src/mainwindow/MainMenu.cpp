@@ -71,7 +71,6 @@ void setState(QAction* item, bool on)
 
 MainMenu::MainMenu()
 {
-    // Keys are validated just before they act, so that a key does what the menu would offer now.
     qApp->installEventFilter(this);
 }
 
@@ -289,18 +288,63 @@ void MainMenu::perform(MenuCommand command)
     }
 }
 
+namespace {
+
+// The signed-in bar of the widget's window, if it has one.
+QMenuBar* mainBarOf(const QWidget* widget)
+{
+    const QList<QMenuBar*> bars = widget->window()->findChildren<QMenuBar*>();
+    for (QMenuBar* bar : bars)
+        if (bar->objectName() == QLatin1String("MainMenu"))
+            return bar;
+    return nullptr;
+}
+
+QAction* itemWithKey(const QMenuBar* bar, const QKeyEvent* key)
+{
+    const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+    const QList<QAction*> items = bar->findChildren<QAction*>();
+    for (QAction* item : items)
+        if (!item->objectName().isEmpty() && item->shortcut() == pressed)
+            return item;
+    return nullptr;
+}
+
+} // namespace
+
 bool MainMenu::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType()) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
-            const QList<QMenuBar*> bars = static_cast<QWidget*>(watched)->window()->findChildren<QMenuBar*>();
-            for (QMenuBar* bar : bars)
-                if (bar->objectName() == QLatin1String("MainMenu"))
-                    validateAll(bar);
-        }
+    const QEvent::Type type = event->type();
+    if (_probing || (type != QEvent::ShortcutOverride && type != QEvent::KeyPress) || !watched->isWidgetType())
+        return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    QMenuBar* bar = mainBarOf(widget);
+    if (!bar)
+        return false;
+    // Keys are validated just before they act, so that a key does what the menu would offer now.
+    if (type == QEvent::ShortcutOverride) {
+        validateAll(bar);
+        return false;
     }
-    return QObject::eventFilter(watched, event);
+    // A key press after the shortcuts had their turn: the key is either no item's, its item's
+    // that validation disabled, or claimed by the widget (a text field's own Ctrl+Z). The key of
+    // a disabled item is no one else's, so that a widget's own handler does not run it anyway.
+    const QAction* item = itemWithKey(bar, key);
+    return item && !item->isEnabled() && !claims(widget, key);
+}
+
+bool MainMenu::claims(QWidget* widget, const QKeyEvent* key)
+{
+    QKeyEvent probe(QEvent::ShortcutOverride, key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                    ushort(key->count()));
+    probe.ignore();
+    _probing = true;
+    QCoreApplication::sendEvent(widget, &probe);
+    _probing = false;
+    return probe.isAccepted();
 }
 
 } // namespace quenlark

@@ -6,7 +6,9 @@
 #include <QObject>
 
 class QAction;
+class QKeyEvent;
 class QMenuBar;
+class QWidget;
 
 
 namespace quenlark {
@@ -15,7 +17,8 @@ namespace quenlark {
 // commands, with their keys, check marks mirroring the settings, show and hide pairs of which
 // only the fitting one is shown, and enabling by the toolbar's rules. Every item is validated
 // before its menu shows and before its key acts, and again when it is chosen, so a disabled
-// command never runs.
+// command never runs: the key of a disabled item does nothing, whichever widget has the focus,
+// unless that widget takes the key as its own (a text field's editing keys).
 class MainMenu : public QObject {
     Q_OBJECT
 public:
@@ -39,6 +42,10 @@ protected:
 
 private:
     QAction* item(MenuCommand command, const char* title, const QKeySequence& key = {});
+    // Whether the widget takes the key for itself, as a text field takes its editing keys.
+    bool claims(QWidget* widget, const QKeyEvent* key);
+
+    bool _probing = false;
 };
 
 } // namespace quenlark

@@ -9,7 +9,7 @@
 #include "player/YouTubeController.h"
 #include "shared/TreeState.h"
 #include "toolkit/KeyCode.h"
-#include "toolkit/SharingServicePicker.h"
+#include "toolkit/SharingMenu.h"
 #include "toolkit/TextBox.h"
 #include "toolkit/lists/ExtendedTableView.h"
 #include "toolkit/lists/TableRowView.h"
@@ -266,7 +266,7 @@ void VideoController::share(const QStringList& items)
     if (!rowView)
         return;
     QWidget* cell = rowView->viewAtColumn(0);
-    SharingServicePicker(items).show(cell ? cell->geometry() : rowView->rect(), rowView);
+    showSharingMenu(items.join(QLatin1Char('\n')), rowView, cell ? cell->geometry() : rowView->rect());
 }
 
 void VideoController::menuWillOpen(Menu*)

@@ -17,8 +17,11 @@ QUrl mailURL(const QString& body)
 QMenu* makeSharingMenu(const QString& text, QWidget* parent)
 {
     auto* menu = new QMenu(parent);
-    menu->addAction(QStringLiteral("Copy"), menu, [text] { QGuiApplication::clipboard()->setText(text); });
-    menu->addAction(QStringLiteral("E-mail"), menu, [text] { QDesktopServices::openUrl(mailURL(text)); });
+    menu->setObjectName(QStringLiteral("SharingMenu"));
+    menu->addAction(QStringLiteral("Copy"), menu, [text] { QGuiApplication::clipboard()->setText(text); })
+        ->setObjectName(QStringLiteral("copy"));
+    menu->addAction(QStringLiteral("E-mail"), menu, [text] { QDesktopServices::openUrl(mailURL(text)); })
+        ->setObjectName(QStringLiteral("email"));
     return menu;
 }
 

@@ -9,8 +9,9 @@ class QWidget;
 
 namespace quenlark {
 
-// The small menu that offers a text for sharing: "Copy" puts it on the clipboard as plain text,
-// "E-mail" opens a new message in the mail program with the text as its body.
+// The small menu that offers a text for sharing, since the desktop has no sharing picker: "Copy"
+// puts it on the clipboard as plain text, "E-mail" opens a new message in the mail program with
+// the text as its body. The menu is named "SharingMenu", its items "copy" and "email".
 QMenu* makeSharingMenu(const QString& text, QWidget* parent = nullptr);
 // Opens that menu beside the right edge of `rect` (in `view`'s coordinates) without waiting for
 // it; the menu deletes itself once it has closed.

@@ -5,6 +5,7 @@
 #include "core/Authentication.h"
 #include "core/Services.h"
 #include "core/Windows.h"
+#include "mainwindow/CommandPalette.h"
 #include "mainwindow/LoginMenu.h"
 #include "mainwindow/MainController.h"
 #include "mainwindow/MainMenu.h"
@@ -18,7 +19,10 @@
 #include "shared/Settings.h"
 #include "shared/TreeState.h"
 #include "toolkit/Menu.h"
+#include "toolkit/lists/OutlineView.h"
+#include "toolkit/lists/PlainOutlineView.h"
 #include "tree/MixedNodeController.h"
+#include "tree/SearchView.h"
 #include "toolkit/Window.h"
 #include "toolkit/WindowController.h"
 #include "mainwindow/MenuItems.h"
@@ -37,6 +41,7 @@
 #include <common/Views.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -302,22 +307,35 @@ private Q_SLOTS:
 
     // Every item of the real main window's bar, chosen, reaches its target or is disabled,
     // without a crash.
-    void walkEveryItemAndKey();
+    void walkEveryItem();
+
+    // Every listed key, pressed in the tree of an active main window, runs its item when the item
+    // validates, and otherwise runs nothing at all.
+    void keys_data();
+    void keys();
+    // The keys above are all the bar has.
+    void keysCoverTheBar();
+    // A text field keeps its own editing keys while their items are disabled.
+    void textFieldKeepsItsKeys();
 };
 
 QTEST_MAIN(tst_MenuBars)
 #include "tst_MenuBars.moc"
 
 namespace {
-// Closes the modal windows a command may open (category dialogs, QR code), so the walk goes on.
-void closeModals()
+// Closes the modal windows a command may open (category dialogs, QR code), so the walk goes on;
+// the identifiers of those it closed go to the log.
+void closeModals(QStringList* log = nullptr)
 {
     Windows& w = MainShell::windows();
     for (WindowController* modal : {static_cast<WindowController*>(w.createWindow.get()),
                                     static_cast<WindowController*>(w.renameWindow.get()),
                                     static_cast<WindowController*>(w.qrWindow.get())})
-        if (modal && modal->isWindowLoaded() && modal->window())
+        if (modal && modal->isWindowLoaded() && modal->window() && modal->window()->isVisible()) {
+            if (log)
+                log->append(modal->window()->identifier());
             modal->window()->close();
+        }
 }
 
 void activate(Window* window)
@@ -332,13 +350,13 @@ void activate(Window* window)
 }
 } // namespace
 
-void tst_MenuBars::walkEveryItemAndKey()
+void tst_MenuBars::walkEveryItem()
 {
     Browser browser;
     MainShell shell;
     answerDialogs(QStringLiteral("Cancel"), nullptr);
     QTimer closer;
-    connect(&closer, &QTimer::timeout, &closeModals);
+    connect(&closer, &QTimer::timeout, [] { closeModals(); });
     closer.start(50);
     Window* window = shell.window();
     QMenuBar* bar = MainShell::windows().menu();
@@ -416,4 +434,196 @@ void tst_MenuBars::walkEveryItemAndKey()
             for (const QString& id : disabled)
                 QVERIFY2(!menu.validateMenuItem(find(bar, id)), qPrintable(id));
     }
+}
+
+namespace {
+struct KeyRow {
+    const char* name;
+    const char* key;
+    const char* id;
+    const char* setup;
+    bool enabled;
+};
+
+const KeyRow keyRows[] = {
+    {"settings", "Ctrl+,", "settings", "", true},
+    {"archive", "Ctrl+Alt+,", "archive", "", true},
+    {"hide", "Ctrl+H", "hide", "", true},
+    {"hide others", "Ctrl+Alt+H", "hideOthers", "", true},
+    {"quit", "Ctrl+Q", "quit", "", true},
+    {"download", "Ctrl+D", "download", "", true},
+    {"download while one runs", "Ctrl+D", "download", "downloading", false},
+    {"mark all", "Ctrl+Alt+Return", "markAll", "", true},
+    {"mark selected, a channel", "Ctrl+Return", "markSelected", "channel", true},
+    {"mark selected, nothing selected", "Ctrl+Return", "markSelected", "", false},
+    {"create, nothing selected", "Ctrl+N", "createFolder", "", true},
+    {"rename, a category", "Ctrl+R", "renameFolder", "category", true},
+    {"rename, a channel", "Ctrl+R", "renameFolder", "channel", false},
+    {"remove, a channel", "Ctrl+Backspace", "remove", "channel", true},
+    {"remove, nothing selected", "Ctrl+Backspace", "remove", "", false},
+    {"cut, a channel", "Ctrl+X", "cut", "channel", true},
+    {"cut, nothing selected", "Ctrl+X", "cut", "", false},
+    {"paste, a cut channel into a category", "Ctrl+V", "paste", "cut", true},
+    {"paste, nothing cut", "Ctrl+V", "paste", "category", false},
+    {"undo, a marking", "Ctrl+Z", "undo", "marked", true},
+    {"undo, empty history", "Ctrl+Z", "undo", "channel", false},
+    {"redo, an undone marking", "Ctrl+Alt+Z", "redo", "undone", true},
+    {"redo, nothing undone", "Ctrl+Alt+Z", "redo", "marked", false},
+    {"close tab, a tab", "Ctrl+W", "closeTab", "tab", true},
+    {"close tab, no tab", "Ctrl+W", "closeTab", "", true},
+    {"all videos", "Ctrl+Shift+A", "showAllVideos", "unwatched", true},
+    {"unwatched videos", "Ctrl+Shift+U", "showUnwatchedVideos", "", true},
+};
+
+// What the key commands can change, in one line.
+QString snapshot(const MainShell& shell)
+{
+    const Data::Schema& schema = Common::Container::resolve<Data::Schema>();
+    const Changes& changes = Common::Container::resolve<Changes>();
+    const Windows& w = MainShell::windows();
+    return QStringLiteral("videos %1 cook %2 in %3, cut %4, history %5/%6, mode %7, tabs %8, windows %9%10%11, "
+                          "minimized %12, downloading %13")
+        .arg(schema.videoCount())
+        .arg(schema.videoCount(ids::cook))
+        .arg(schema.parent(ids::cook).value_or(QStringLiteral("none")))
+        .arg(MoveCache::moves.size())
+        .arg(changes.undos.size())
+        .arg(changes.redos.size())
+        .arg(int(VideoListMode(videoListMode)))
+        .arg(shell.main->youTubeController->tabView->tabBar->tabs().size())
+        .arg(bool(w.settingsWindow))
+        .arg(bool(w.archiveWindow))
+        .arg(bool(w.markWindow))
+        .arg(shell.window()->isMinimized())
+        .arg(Services::downloadInProgress);
+}
+} // namespace
+
+void tst_MenuBars::keys_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<bool>("enabled");
+    for (const KeyRow& row : keyRows)
+        QTest::newRow(row.name) << QString::fromLatin1(row.key) << QString::fromLatin1(row.id)
+                                << QString::fromLatin1(row.setup) << row.enabled;
+}
+
+void tst_MenuBars::keys()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, id);
+    QFETCH(QString, setup);
+    QFETCH(bool, enabled);
+    Browser browser;
+    MainShell shell;
+    answerDialogs(QStringLiteral("Cancel"), nullptr);
+    QStringList modals;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&modals] { closeModals(&modals); });
+    closer.start(50);
+    Data::Schema& schema = Common::Container::resolve<Data::Schema>();
+    auto& changes = Common::Container::resolve<Changes>();
+    changes.undos.clear();
+    changes.redos.clear();
+    const int cookUnwatched = schema.videoCount(ids::cook);
+    QVERIFY(cookUnwatched > 0);
+    MixedNodeController& tree = *shell.main->nodeMixedController;
+    CommandPalette& palette = CommandPalette::shared();
+    // The tree starts with its root selected, which selects every channel.
+    tree.outlineView->outlineView->deselectAll();
+    QVERIFY(selectedFolders.isEmpty() && selectedChannels.isEmpty());
+    if (setup == "channel" || setup == "cut" || setup == "marked" || setup == "undone")
+        tree.reveal(ids::cook);
+    if (setup == "cut")
+        palette.cut();
+    if (setup == "category" || setup == "cut")
+        tree.reveal(ids::music);
+    if (setup == "marked" || setup == "undone")
+        palette.markSelected();
+    if (setup == "undone")
+        palette.undo();
+    if (setup == "tab")
+        shell.main->youTubeController->openInNewTab(player_test::fixtureVideos().first().video);
+    if (setup == "unwatched")
+        palette.showUnwatchedVideos();
+    if (setup == "downloading")
+        Services::downloadInProgress = true;
+
+    QMenuBar* bar = MainShell::windows().menu();
+    QAction* item = find(bar, id);
+    QVERIFY(item);
+    QCOMPARE(item->shortcut(), QKeySequence::fromString(key, QKeySequence::PortableText));
+    int fired = 0;
+    connect(item, &QAction::triggered, this, [&fired] { ++fired; });
+    activate(shell.window());
+    tree.outlineView->outlineView->setFocus();
+    QVERIFY(QApplication::focusWidget());
+    const QString before = snapshot(shell);
+
+    QTest::keySequence(QApplication::focusWidget(), item->shortcut());
+    // The command's own effect, before a failing download or a closed dialog moves on.
+    const QString after = snapshot(shell);
+    QTest::qWait(100);
+    Services::downloadInProgress = false;
+
+    QCOMPARE(fired, enabled ? 1 : 0);
+    if (!enabled) {
+        QCOMPARE(after, before);
+        QVERIFY(modals.isEmpty());
+        return;
+    }
+    Windows& w = MainShell::windows();
+    const QHash<QString, std::function<bool()>> reached = {
+        {"settings", [&w] { return bool(w.settingsWindow); }},
+        {"archive", [&w] { return bool(w.archiveWindow); }},
+        {"hide", [&shell] { return shell.window()->isMinimized(); }},
+        {"download", [&after] { return after.endsWith(QLatin1String("downloading 1")); }},
+        {"markAll", [&schema] { return schema.videoCount() == 0; }},
+        {"markSelected", [&schema] { return schema.videoCount(ids::cook) == 0; }},
+        {"createFolder", [&modals] { return modals == QStringList{QStringLiteral("Create")}; }},
+        {"renameFolder", [&modals] { return modals == QStringList{QStringLiteral("Rename")}; }},
+        {"remove", [&schema] { return !schema.parent(ids::cook).has_value(); }},
+        {"cut", [] { return MoveCache::moves.size() == 1 && MoveCache::moves[0].id == ids::cook; }},
+        {"paste", [&schema] { return schema.parent(ids::cook) == ids::music; }},
+        {"undo", [&schema, cookUnwatched] { return schema.videoCount(ids::cook) == cookUnwatched; }},
+        {"redo", [&schema] { return schema.videoCount(ids::cook) == 0; }},
+        {"closeTab", [&shell] { return shell.main->youTubeController->tabView->tabBar->tabs().isEmpty(); }},
+        {"showAllVideos", [] { return videoListMode == VideoListMode::all; }},
+        {"showUnwatchedVideos", [] { return videoListMode == VideoListMode::unwached; }},
+    };
+    if (reached.contains(id))
+        QVERIFY2(reached[id](), qPrintable(before + QStringLiteral(" -> ") + snapshot(shell)));
+}
+
+void tst_MenuBars::keysCoverTheBar()
+{
+    player_test::VideoProfile profile;
+    MainMenu menu;
+    std::unique_ptr<QMenuBar> bar(menu.buildMainMenu());
+    QStringList withKeys;
+    for (QAction* item : bar->findChildren<QAction*>())
+        if (!item->shortcut().isEmpty())
+            withKeys.append(item->objectName());
+    QStringList listed;
+    for (const KeyRow& row : keyRows)
+        if (!listed.contains(QString::fromLatin1(row.id)))
+            listed.append(QString::fromLatin1(row.id));
+    withKeys.sort();
+    listed.sort();
+    QCOMPARE(listed, withKeys);
+}
+
+void tst_MenuBars::textFieldKeepsItsKeys()
+{
+    MainShell shell;
+    Common::Container::resolve<Changes>().undos.clear();
+    activate(shell.window());
+    QLineEdit* field = shell.main->nodeMixedController->searchView->textView;
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("jazz"));
+    QVERIFY(!MainMenu().validateMenuItem(find(MainShell::windows().menu(), QStringLiteral("undo"))));
+    QTest::keySequence(field, QKeySequence(Qt::ControlModifier | Qt::Key_Z));
+    QCOMPARE(field->text(), QString());
 }

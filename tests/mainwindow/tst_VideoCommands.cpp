@@ -26,6 +26,7 @@
 #include "toolkit/lists/TableView.h"
 #include "tree/MixedNodeController.h"
 #include "tree/NodeItem.h"
+#include "tree/NodeItemBase.h"
 
 #include <common/Container.h>
 #include <common/YouTube.h>
@@ -38,6 +39,7 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
+#include <QUrlQuery>
 
 using namespace quenlark;
 using namespace commands_test;
@@ -281,14 +283,15 @@ private Q_SLOTS:
         Browser browser;
         Listed shell;
         shell.choose(QStringLiteral("shareWithTitle"), QStringLiteral("cookPasta01"));
-        auto* picker = shell.list().tableView->findChild<QMenu*>(QStringLiteral("SharingServicePicker"));
+        auto* picker = shell.list().tableView->findChild<QMenu*>(QStringLiteral("SharingMenu"));
         QVERIFY(picker);
         QAction* email = picker->findChild<QAction*>(QStringLiteral("email"));
         QVERIFY(email);
         email->trigger();
         QCOMPARE(browser.opened.size(), 1);
         QCOMPARE(browser.opened[0].scheme(), QStringLiteral("mailto"));
-        QVERIFY(QUrl::fromPercentEncoding(browser.opened[0].toEncoded()).contains(QStringLiteral("Fresh pasta in ten minutes")));
+        QCOMPARE(QUrlQuery(browser.opened[0]).queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded),
+                 QStringLiteral("Fresh pasta in ten minutes\n") + Common::YouTube::videoURLString("cookPasta01"));
         picker->findChild<QAction*>(QStringLiteral("copy"))->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  QStringLiteral("Fresh pasta in ten minutes\n") + Common::YouTube::videoURLString("cookPasta01"));
@@ -318,6 +321,42 @@ private Q_SLOTS:
         });
         shell.choose(QStringLiteral("generateQRCode"), QStringLiteral("gardenTom01"));
         QCOMPARE(encoded, Common::YouTube::videoURL(QStringLiteral("gardenTom01")).toString());
+    }
+
+    // While the video menu is open every row on screen but the clicked one is dimmed to half;
+    // closing it brings them all back.
+    void dimmingWhileTheMenuIsOpen_data()
+    {
+        QTest::addColumn<QString>("clicked");
+        QTest::newRow("on a row") << "cookSoup003";
+        QTest::newRow("below the last row") << "";
+    }
+
+    void dimmingWhileTheMenuIsOpen()
+    {
+        QFETCH(QString, clicked);
+        Listed shell;
+        const QList<VideoItem*> rows = shell.list().visibleItems();
+        QVERIFY(rows.size() > 2);
+        shell.list().tableView->tableView->setClickedRow(clicked.isEmpty() ? -1 : shell.rowIndex(clicked));
+        QMenu* menu = shell.list().videoMenu.get();
+        const auto alphas = [&rows] {
+            QStringList shown;
+            for (VideoItem* row : rows)
+                shown.append(row->video->id + QLatin1Char(' ') + QString::number(alphaValue(row)));
+            return shown;
+        };
+        QStringList dimmed;
+        for (VideoItem* row : rows)
+            dimmed.append(row->video->id + (row->video->id == clicked ? QStringLiteral(" 1") : QStringLiteral(" 0.5")));
+        QStringList full;
+        for (VideoItem* row : rows)
+            full.append(row->video->id + QStringLiteral(" 1"));
+
+        emit menu->aboutToShow();
+        QTRY_COMPARE(alphas(), dimmed);
+        emit menu->aboutToHide();
+        QTRY_COMPARE(alphas(), full);
     }
 
     // A menu opened below the last row acts on nothing.
