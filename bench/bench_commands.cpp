@@ -88,12 +88,8 @@ bool stored(const QString& id)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    BenchHome home;
-    QApplication app(argc, argv);
-    home.open();
-    const GeneratedData data = openGeneratedUser(home);
+    GeneratedUserApp bench(argc, argv);
+    const GeneratedData& data = bench.data;
     MainController* main = showMainWindow();
     if (!main) {
         fprintf(stderr, "bench_commands: the main window did not show\n");

@@ -9,6 +9,10 @@
 #include "mainwindow/MainController.h"
 #include "mainwindow/MainWindow.h"
 #include "toolkit/Dialogs.h"
+#include "toolkit/lists/OutlineView.h"
+#include "toolkit/lists/PlainOutlineView.h"
+#include "tree/EditableNodeController.h"
+#include "tree/LiveOutlines.h"
 #include "toolkit/Window.h"
 
 #include <common/Container.h>
@@ -54,6 +58,14 @@ MainShell::MainShell(const std::function<void()>& setup)
     main = Common::Views::resolve<MainController>();
     if (!QTest::qWaitForWindowExposed(window()))
         qWarning("the main window was not exposed");
+    // The trees select their first row after the window's first paint; tests start from there,
+    // so that selection does not replace what a test lists.
+    const auto firstSelection = [] {
+        const EditableNodeController* outline = liveOutlines().folderOutline();
+        return outline && outline->outlineView->outlineView->numberOfSelectedRows() > 0;
+    };
+    if (!QTest::qWaitFor(firstSelection, 5000))
+        qWarning("the trees made no first selection");
 }
 
 MainShell::~MainShell()
