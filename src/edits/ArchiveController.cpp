@@ -145,7 +145,14 @@ QList<ListItem> ArchiveController::getItems() const
 void ArchiveController::reloadItems()
 {
     listView->items = getItems();
+    showItems();
+}
+
+void ArchiveController::showItems()
+{
     listView->tableView->reloadData();
+    // With nothing archived there is nothing to open.
+    openButton->setEnabled(!listView->items.isEmpty());
 }
 
 void ArchiveController::closeClick()
@@ -182,7 +189,7 @@ void ArchiveController::restoreRow(const QString& id)
     for (qsizetype i = 0; i < listView->items.size(); ++i) {
         if (listView->items[i].id == id) {
             listView->items.removeAt(i);
-            listView->tableView->reloadData();
+            showItems();
             return;
         }
     }

@@ -45,6 +45,7 @@ private:
     // Restores through the tree of the current layout; the row goes only when the channel is
     // active again.
     void restoreRow(const QString& id);
+    void showItems();
     static void openRow(const QString& id);
     bool _bordered = false;
 };

@@ -64,6 +64,11 @@ void FooterConrollerBase::viewDidLoad()
     channelDisplayLabel->hide();
     pinLeft(countLabel, nullptr, edgeInset);
     pinLeft(progressLabel, countLabel, gap);
+    // A long download text gives way with an ellipsis before it reaches the options.
+    progressLabel->setLineBreakMode(NSLabel::LineBreak::truncatingTail);
+    progressLabel->setMinimumWidth(0);
+    pinRightLessThanOrEqualTo(progressLabel, channelSortLabel, -gap);
+    setCompressionResistance(progressLabel, Qt::Horizontal, 250);
     pinRight(channelDisplayLabel, videoDisplayLabel, -gap);
     pinRight(channelSortLabel, videoDisplayLabel, -gap);
     pinRight(videoDisplayLabel, layoutLabel, -gap);

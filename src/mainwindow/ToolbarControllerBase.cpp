@@ -4,6 +4,7 @@
 #include "toolkit/Colors.h"
 #include "toolkit/Layout.h"
 
+#include <QKeySequence>
 #include <QWidget>
 
 namespace quenlark {
@@ -16,34 +17,41 @@ struct Face {
     QString tooltip;
 };
 
+// The title with its keys as this platform writes them (Control here, Command on a Mac).
+QString tip(const char* title, QKeyCombination keys)
+{
+    return QLatin1String(title) + QStringLiteral(" (") + QKeySequence(keys).toString(QKeySequence::NativeText)
+        + QLatin1Char(')');
+}
+
 // By identifier; the key combinations are text only, the bar takes no keys.
 Face face(ToolbarIdentifier id)
 {
     switch (id) {
     case ToolbarIdentifier::download:
-        return {QStringLiteral("download"), 15, QStringLiteral("Download New Videos (⌘D)")};
+        return {QStringLiteral("download"), 15, tip("Download New Videos", Qt::CTRL | Qt::Key_D)};
     case ToolbarIdentifier::markAll:
-        return {QStringLiteral("mark-all"), 15, QStringLiteral("Mark All Subscriptions as Watched (⌘⌥⏎)")};
+        return {QStringLiteral("mark-all"), 15, tip("Mark All Subscriptions as Watched", Qt::CTRL | Qt::ALT | Qt::Key_Return)};
     case ToolbarIdentifier::markSelected:
-        return {QStringLiteral("mark-selected"), 15, QStringLiteral("Mark Selected Subscriptions as Watched (⌘⏎)")};
+        return {QStringLiteral("mark-selected"), 15, tip("Mark Selected Subscriptions as Watched", Qt::CTRL | Qt::Key_Return)};
     case ToolbarIdentifier::create:
-        return {QStringLiteral("create"), 13, QStringLiteral("Create Category (⌘N)")};
+        return {QStringLiteral("create"), 13, tip("Create Category", Qt::CTRL | Qt::Key_N)};
     case ToolbarIdentifier::edit:
-        return {QStringLiteral("edit"), 13, QStringLiteral("Rename Category (⏎)")};
+        return {QStringLiteral("edit"), 13, tip("Rename Category", QKeyCombination(Qt::Key_Return))};
     case ToolbarIdentifier::delete_:
-        return {QStringLiteral("delete"), 13, QStringLiteral("Delete/Archive (⌘⌫)")};
+        return {QStringLiteral("delete"), 13, tip("Delete/Archive", Qt::CTRL | Qt::Key_Backspace)};
     case ToolbarIdentifier::cut:
-        return {QStringLiteral("cut"), 13, QStringLiteral("Cut (⌘X)")};
+        return {QStringLiteral("cut"), 13, tip("Cut", Qt::CTRL | Qt::Key_X)};
     case ToolbarIdentifier::paste:
-        return {QStringLiteral("paste"), 13, QStringLiteral("Paste (⌘V)")};
+        return {QStringLiteral("paste"), 13, tip("Paste", Qt::CTRL | Qt::Key_V)};
     case ToolbarIdentifier::undo:
-        return {QStringLiteral("undo"), 13, QStringLiteral("Undo (⌘Z)")};
+        return {QStringLiteral("undo"), 13, tip("Undo", Qt::CTRL | Qt::Key_Z)};
     case ToolbarIdentifier::redo:
-        return {QStringLiteral("redo"), 13, QStringLiteral("Redo (⌘⌥Z)")};
+        return {QStringLiteral("redo"), 13, tip("Redo", Qt::CTRL | Qt::ALT | Qt::Key_Z)};
     case ToolbarIdentifier::help:
         return {QStringLiteral("help"), 15, QStringLiteral("Open Help")};
     case ToolbarIdentifier::settings:
-        return {QStringLiteral("settings"), 13, QStringLiteral("Open Settings (⌘,)")};
+        return {QStringLiteral("settings"), 13, tip("Open Settings", Qt::CTRL | Qt::Key_Comma)};
     case ToolbarIdentifier::none:
         break;
     }

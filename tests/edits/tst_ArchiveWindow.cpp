@@ -193,6 +193,26 @@ private slots:
         QVERIFY(changes().undos.isEmpty() && changes().redos.isEmpty());
     }
 
+    // "Open All" is offered only while the list has rows: restoring the last one disables it,
+    // and a refresh that brings rows back enables it again.
+    void openAllFollowsRows()
+    {
+        TreeProfile tree;
+        Layout shown{WindowLayout::double_};
+        ArchiveController archive;
+        archive.view();
+        QCOMPARE(itemIds(archive), QStringList{ids::old});
+        QVERIFY(archive.openButton->isEnabled());
+
+        archive.listView->button1Action(ids::old);
+        QVERIFY(itemIds(archive).isEmpty());
+        QVERIFY(!archive.openButton->isEnabled());
+
+        repository().channels.remove({ids::garden}, true);
+        archive.reloadItems();
+        QVERIFY(archive.openButton->isEnabled());
+    }
+
     // Into a category row without children: the row is reloaded and becomes expandable.
     void restoreIntoAnEmptyCategory()
     {

@@ -505,6 +505,24 @@ private Q_SLOTS:
         QCOMPARE(colour(footer.countLabel), FooterConrollerBase::restColor());
     }
 
+    // A failure text too long for a narrow window stops short of the options and is cut off
+    // with an ellipsis instead of running into them.
+    void footerLongProgress()
+    {
+        Shell shell;
+        shell.window->resize(900, 800);
+        FooterController& footer = *shell.main->footerController;
+        footer.channelCount = 2000;
+        footer.videoCount = 500000;
+        footer.updateCounts();
+        footer.progressLabel->setText(
+            QStringLiteral("Download failed. YouTube did not send the whole list of your subscriptions."));
+        layoutIfNeeded(footer.view());
+        QVERIFY(footer.progressLabel->geometry().right() + 24 <= footer.channelSortLabel->geometry().left());
+        QVERIFY(footer.progressLabel->width() < footer.progressLabel->sizeHint().width());
+        QCOMPARE(footer.progressLabel->lineBreakMode(), NSLabel::LineBreak::truncatingTail);
+    }
+
     // A double click zooms the window and a second one restores it; a single click does nothing.
     void headerDoubleClick()
     {

@@ -16,6 +16,7 @@
 
 #include <QEnterEvent>
 #include <QGraphicsOpacityEffect>
+#include <QKeySequence>
 #include <QLabel>
 
 using namespace quenlark;
@@ -169,6 +170,40 @@ private slots:
         QCOMPARE(tops, (QList<int>{0, 44, 88, 152, 196, 240, 304, 348, 412, 456, 700 - 88, 700 - 44}));
     }
 
+    // Keys read as this system writes them, not with the symbols of another keyboard.
+    void tooltipTexts_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("text");
+        const auto keys = [](QKeyCombination combination) {
+            return QKeySequence(combination).toString(QKeySequence::NativeText);
+        };
+        const QList<std::pair<const char*, QString>> rows{
+            {"download", "Download New Videos (" + keys(Qt::CTRL | Qt::Key_D) + ")"},
+            {"mark all", "Mark All Subscriptions as Watched (" + keys(Qt::CTRL | Qt::ALT | Qt::Key_Return) + ")"},
+            {"mark selected", "Mark Selected Subscriptions as Watched (" + keys(Qt::CTRL | Qt::Key_Return) + ")"},
+            {"create", "Create Category (" + keys(Qt::CTRL | Qt::Key_N) + ")"},
+            {"edit", "Rename Category (" + keys(QKeyCombination(Qt::Key_Return)) + ")"},
+            {"delete", "Delete/Archive (" + keys(Qt::CTRL | Qt::Key_Backspace) + ")"},
+            {"cut", "Cut (" + keys(Qt::CTRL | Qt::Key_X) + ")"},
+            {"paste", "Paste (" + keys(Qt::CTRL | Qt::Key_V) + ")"},
+            {"undo", "Undo (" + keys(Qt::CTRL | Qt::Key_Z) + ")"},
+            {"redo", "Redo (" + keys(Qt::CTRL | Qt::ALT | Qt::Key_Z) + ")"},
+            {"help", "Open Help"},
+            {"settings", "Open Settings (" + keys(Qt::CTRL | Qt::Key_Comma) + ")"}};
+        for (int i = 0; i < rows.size(); ++i)
+            QTest::newRow(rows[i].first) << i << rows[i].second;
+    }
+
+    void tooltipTexts()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, text);
+        Bar bar;
+        QCOMPARE(bar.toolbar.buttons().at(index)->tooltip, text);
+        QVERIFY(!text.contains(QChar(0x2318)));
+    }
+
     // 2 s for the first tooltip, at once for the next, and the wait back after leaving the bar;
     // a disabled button shows its tooltip too.
     void tooltipTiming()
@@ -189,7 +224,7 @@ private slots:
         enter(first);
         QVERIFY(QTest::qWaitFor([&] { return first->tooltipIsOpen; }, ToolbarButton::tooltipDelayMs * 2));
         QVERIFY(first->toolbarTooltip);
-        QCOMPARE(first->toolbarTooltip->content, QStringLiteral("Mark All Subscriptions as Watched (⌘⌥⏎)"));
+        QCOMPARE(first->toolbarTooltip->content, "Mark All Subscriptions as Watched (" + QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Return).toString(QKeySequence::NativeText) + ")");
         // Beside the bar, not inside it.
         QVERIFY(first->toolbarTooltip->geometry().left() >= bar.toolbar.view()->width());
 
@@ -197,7 +232,7 @@ private slots:
         QVERIFY(!first->toolbarTooltip);
         enter(second);
         QVERIFY(second->tooltipIsOpen);
-        QCOMPARE(second->toolbarTooltip->content, QStringLiteral("Rename Category (⏎)"));
+        QCOMPARE(second->toolbarTooltip->content, "Rename Category (" + QKeySequence(Qt::Key_Return).toString(QKeySequence::NativeText) + ")");
 
         leave(second);
         leave(bar.toolbar.view());
