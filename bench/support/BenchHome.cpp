@@ -69,3 +69,8 @@ GeneratedUserApp::GeneratedUserApp(int& argc, char** argv)
     : app(argc, argv), data((home.open(), openGeneratedUser(home)))
 {
 }
+
+GeneratedUserApp::~GeneratedUserApp()
+{
+    Common::Container::reset();
+}

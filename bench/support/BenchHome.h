@@ -37,6 +37,9 @@ class GeneratedUserApp {
 
 public:
     GeneratedUserApp(int& argc, char** argv);
+    // The registered services go while the application still exists: windows and menus among
+    // them must not outlive it.
+    ~GeneratedUserApp();
     BenchHome home;
     QApplication app;
     GeneratedData data;
