@@ -9,6 +9,7 @@
 //   xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb
 //       build/tests/extras/extras_harness --window update [--dark] --screenshot update.png
 
+#include "support/HarnessOptions.h"
 #include "extras/DownloadController.h"
 #include "extras/DownloadManager.h"
 #include "extras/DownloadWindow.h"
@@ -30,10 +31,8 @@
 #include <common/Store.h>
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QLabel>
 #include <QProgressBar>
-#include <QTimer>
 
 using namespace quenlark;
 
@@ -71,15 +70,12 @@ const QByteArray guide = page(
 
 int main(int argc, char** argv)
 {
-    TempProfile::isolateProcess();
+    HarnessOptions::prepareProcess();
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(resources);
-    QCommandLineParser parser;
     const QCommandLineOption windowOption(QStringLiteral("window"), QStringLiteral("update, download, qr, guide or welcome."), QStringLiteral("name"));
     const QCommandLineOption page(QStringLiteral("page"), QStringLiteral("The wizard's page."), QStringLiteral("n"));
-    const QCommandLineOption dark(QStringLiteral("dark"), QStringLiteral("Use the dark appearance."));
-    const QCommandLineOption screenshot(QStringLiteral("screenshot"), QStringLiteral("Grab into <file> and quit."), QStringLiteral("file"));
-    parser.addOptions({windowOption, page, dark, screenshot});
+    HarnessOptions parser({windowOption, page});
     parser.process(app);
 
     TempProfile profile;
@@ -92,7 +88,7 @@ int main(int argc, char** argv)
     site.route(QStringLiteral("/guide.html/"), LoopbackServer::Response::ok(guide, "text/html; charset=utf-8"));
     const bool pages = name == QLatin1String("update") || name == QLatin1String("guide");
     Common::Store::setValue(Common::Links::baseAddressKey, pages ? site.base() : QStringLiteral("https://127.0.0.1:9"));
-    AppearanceService::shared().setMode(parser.isSet(dark) ? AppearanceMode::dark : AppearanceMode::light);
+    AppearanceService::shared().setMode(parser.dark() ? AppearanceMode::dark : AppearanceMode::light);
     UpdateWindow::registerStoryboard();
     DownloadWindow::registerStoryboard();
     QRWindow::registerStoryboard();
@@ -120,12 +116,7 @@ int main(int argc, char** argv)
         welcome->showPage();
     }
     controller->showWindow();
-    if (parser.isSet(screenshot)) {
-        // A web page needs its engine started and the page drawn.
-        QTimer::singleShot(pages ? 5000 : 1500, &app, [&] {
-            window->grab().save(parser.value(screenshot));
-            app.quit();
-        });
-    }
+    // A web page needs its engine started and the page drawn.
+    parser.grabAfter(window, pages ? 5000 : 1500);
     return app.exec();
 }

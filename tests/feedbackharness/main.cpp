@@ -4,6 +4,7 @@
 //
 // With --screenshot the window is grabbed into the file and the harness quits.
 
+#include "support/HarnessOptions.h"
 #include "extras/FeedbackController.h"
 #include "extras/FeedbackWindow.h"
 #include "shared/Settings.h"
@@ -15,22 +16,19 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTimer>
 
 using namespace quenlark;
 
 int main(int argc, char** argv)
 {
-    TempProfile::isolateProcess();
+    HarnessOptions::prepareProcess();
     QApplication app(argc, argv);
-    const QStringList arguments = QApplication::arguments();
-    const qsizetype shot = arguments.indexOf(QStringLiteral("--screenshot"));
-    const QString file = shot > 0 ? arguments.value(shot + 1) : QString();
+    HarnessOptions options;
+    options.process(app);
 
     TempProfile profile;
     registerDefaultSettings();
-    const bool dark = arguments.contains(QStringLiteral("--dark"));
-    AppearanceService::shared().setMode(dark ? AppearanceMode::dark : AppearanceMode::light);
+    AppearanceService::shared().setMode(options.dark() ? AppearanceMode::dark : AppearanceMode::light);
 
     FeedbackWindow::registerStoryboard();
     const auto window = WindowFactory::instantiate(QStringLiteral("FeedbackWindow"), QStringLiteral("FeedbackWindow"));
@@ -41,10 +39,6 @@ int main(int argc, char** argv)
                                                "1. Create a backup\n2. Restore it"));
     form->attachment->setText(QStringLiteral("212 KB screenshot-2024-10-07.png"));
 
-    if (!file.isEmpty())
-        QTimer::singleShot(800, window->window(), [&window, file] {
-            window->window()->grab().save(file);
-            QApplication::quit();
-        });
+    options.grabAfter(window->window(), 800);
     return app.exec();
 }
